@@ -1,0 +1,213 @@
+#include "app/main_window.h"
+
+#include "app/about_box.h"
+#include "app/main_layout.h"
+#include "app/window_globals.h"
+#include "attackout/attackoutedit.h"
+#include "help/opcode_list.h"
+#include "listeditor/list_edit_mode.h"
+#include "listeditor/lists.h"
+#include "platform/ansi_code_page.h"
+#include "platform/error_box.h"
+#include "reflists/reference_tables.h"
+#include "settings/editor_settings.h"
+#include "settings/preferences.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace margrove {
+
+namespace {
+
+QString fromAnsi(const std::string& text) {
+    return QString::fromStdU16String(ansiToWide(text));
+}
+
+QLabel* staticText(QWidget* parent, const char* caption, QRect geometry) {
+    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Margrove v1.00pre-pre-alpha"));
+    setObjectName(QStringLiteral("Form1"));
+    createControls();
+    createMenus();
+    move(580, 115);
+    resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
+    runGuarded([this] { Button1Click(); });
+}
+
+void TForm1::createControls() {
+    auto* client = new QWidget(this);
+    client->setAutoFillBackground(true);
+    client->setBackgroundRole(QPalette::Window);
+    setCentralWidget(client);
+    client->installEventFilter(this);
+
+    ListBox1 = new QListWidget(client);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(0, 0, 265, 425);
+    ListBox1->setUniformItemSizes(true);
+
+    TntMemo1 = new QPlainTextEdit(client);
+    TntMemo1->setObjectName(QStringLiteral("TntMemo1"));
+    TntMemo1->setGeometry(264, 0, 385, 425);
+    TntMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    TntMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TntMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TntMemo1->setPlainText(QStringLiteral("DisplayMessage"));
+
+    TntListBox1 = new QListWidget(client);
+    TntListBox1->setObjectName(QStringLiteral("TntListBox1"));
+    TntListBox1->setGeometry(648, 0, 177, 425);
+    TntListBox1->setUniformItemSizes(true);
+    for (const std::string& row : opcodeListRows())
+        TntListBox1->addItem(QString::fromStdString(row));
+
+    TntStaticText2 = staticText(client, "Instruction Structure", {8, 432, 99, 17});
+    TntStaticText3 = staticText(client, "Name", {8, 472, 36, 17});
+    QFont bold = TntStaticText3->font();
+    bold.setBold(true);
+    TntStaticText3->setFont(bold);
+    TntStaticText1 =
+        staticText(client, "Information regarding the parameter or the instruction", {8, 488, 252, 17});
+
+    setTabOrder(ListBox1, TntMemo1);
+    setTabOrder(TntMemo1, TntListBox1);
+
+    // Selecting by keyboard or mouse, and clicking the line already selected.
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
+            [this] { runGuarded([this] { ListBox1DblClick(); }); });
+    // Connected after the initial text is set: that text runs no help.
+    connect(TntMemo1, &QPlainTextEdit::textChanged, this,
+            [this] { runGuarded([this] { TntMemo1Change(); }); });
+}
+
+void TForm1::createMenus() {
+    auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    auto item = [this](QMenu* menu, const char* caption, QKeySequence shortcut) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        return action;
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    connect(item(file, "Open", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered, this,
+            guarded(&TForm1::Open1Click));
+    // Save, Import and Export have no handler yet: choosing them does nothing.
+    item(file, "Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(file, "Import", QKeySequence(Qt::CTRL | Qt::Key_I));
+    item(file, "Export", QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(item(file, "Exit", {}), &QAction::triggered, this, &TForm1::Exit1Click);
+
+    QMenu* editor = menuBar()->addMenu(QStringLiteral("Editor"));
+    connect(item(editor, "ATTACK.OUT", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
+            this, guarded(&TForm1::ATTACKOUT1Click));
+    QMenu* lists = editor->addMenu(QStringLiteral("Edit Lists"));
+    connect(item(lists, "Event Name", QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
+            guarded(&TForm1::EventNames1Click));
+    connect(item(lists, "Instructions", QKeySequence(Qt::Key_F2)), &QAction::triggered, this,
+            guarded(&TForm1::InstructionNames1Click));
+    connect(item(lists, "Font", QKeySequence(Qt::Key_F7)), &QAction::triggered, this,
+            guarded(&TForm1::Fonts1Click));
+    connect(item(editor, "Preferences", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered,
+            this, guarded(&TForm1::Options1Click));
+
+    QAction* about = menuBar()->addAction(QStringLiteral("About"));
+    connect(about, &QAction::triggered, this, guarded(&TForm1::About1Click));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::Button1Click() {
+    LoadSettings();
+    LoadReferenceTables();
+    for (std::size_t i = 0; i < EventNamesLoaded; ++i) {
+        char number[4];
+        std::snprintf(number, sizeof number, "%03zX", i);
+        ListBox1->addItem(QString::fromLatin1(number) + QLatin1Char(' ') +
+                          fromAnsi(ReferenceTables.EventNames[i]));
+    }
+}
+
+void TForm1::ListBox1Click() {
+    int row = ListBox1->currentRow();
+    TntStaticText1->clear();
+    TntStaticText2->clear();
+    TntStaticText3->setText(row >= 0 && static_cast<std::size_t>(row) < EventNameSlots
+                                ? fromAnsi(ReferenceTables.EventNames[static_cast<std::size_t>(row)])
+                                : QString());
+}
+
+void TForm1::FormResize() {
+    const QSize client = centralWidget()->size();
+    const MainLayout layout =
+        mainLayoutFor(client.width() + OuterWidthExtra, client.height() + OuterHeightExtra);
+    TntMemo1->resize(layout.textAreaWidth, TntMemo1->height());
+    TntListBox1->move(layout.opcodeListLeft, TntListBox1->y());
+    TntMemo1->resize(TntMemo1->width(), layout.listHeight);
+    TntListBox1->resize(TntListBox1->width(), layout.listHeight);
+    ListBox1->resize(ListBox1->width(), layout.listHeight);
+    TntStaticText2->move(TntStaticText2->x(), layout.structureTop);
+    TntStaticText3->move(TntStaticText3->x(), layout.nameTop);
+    TntStaticText1->move(TntStaticText1->x(), layout.informationTop);
+}
+
+void TForm1::Exit1Click() {
+    // Ends the process at once: no window is asked to close.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void TForm1::About1Click() {
+    AboutBox->exec();
+}
+
+void TForm1::Options1Click() {
+    pref->exec();
+}
+
+void TForm1::ATTACKOUT1Click() {
+    ATTACKOUTEditor->exec();
+}
+
+void TForm1::showListEditor(std::uint8_t code) {
+    ListEditMode = code;
+    Form3->exec();
+}
+
+void TForm1::EventNames1Click() {
+    showListEditor(ListEventNames);
+}
+
+void TForm1::InstructionNames1Click() {
+    showListEditor(ListInstructions);
+}
+
+void TForm1::Fonts1Click() {
+    showListEditor(ListFont);
+}
+
+} // namespace margrove

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+
+namespace margrove {
+
+// The main window: the event list, the instruction text area, the opcode list
+// and the three help captions, under the menu bar that opens every other window.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    QListWidget* ListBox1 = nullptr;
+    QPlainTextEdit* TntMemo1 = nullptr;
+    QListWidget* TntListBox1 = nullptr;
+    QLabel* TntStaticText1 = nullptr;  // information
+    QLabel* TntStaticText2 = nullptr;  // instruction structure
+    QLabel* TntStaticText3 = nullptr;  // name
+
+    // The content area's size at the designed layout.
+    static constexpr int DesignedClientWidth = 825;
+    static constexpr int DesignedClientHeight = 611;
+
+public Q_SLOTS:
+    void Button1Click();
+    void ListBox1Click();
+    void ListBox1DblClick();
+    void FormResize();
+    void TntMemo1Change();
+    void Open1Click();
+    void Exit1Click();
+    void About1Click();
+    void Options1Click();
+    void ATTACKOUT1Click();
+    void EventNames1Click();
+    void InstructionNames1Click();
+    void Fonts1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void showListEditor(std::uint8_t code);
+};
+
+} // namespace margrove

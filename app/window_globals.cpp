@@ -1,0 +1,25 @@
+#include "app/window_globals.h"
+
+#include "app/about_box.h"
+#include "app/main_window.h"
+#include "attackout/attackoutedit.h"
+#include "listeditor/lists.h"
+#include "settings/preferences.h"
+
+namespace margrove {
+
+TForm1* Form1 = nullptr;
+TForm3* Form3 = nullptr;
+Tpref* pref = nullptr;
+TAboutBox* AboutBox = nullptr;
+TATTACKOUTEditor* ATTACKOUTEditor = nullptr;
+
+void createWindows() {
+    Form1 = new TForm1;
+    Form3 = new TForm3(Form1);
+    pref = new Tpref(Form1);
+    AboutBox = new TAboutBox(Form1);
+    ATTACKOUTEditor = new TATTACKOUTEditor(Form1);
+}
+
+} // namespace margrove

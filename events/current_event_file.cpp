@@ -1,0 +1,7 @@
+#include "events/current_event_file.h"
+
+namespace margrove {
+
+std::string CurrentEventFile;
+
+} // namespace margrove

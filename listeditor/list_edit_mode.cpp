@@ -1,0 +1,7 @@
+#include "listeditor/list_edit_mode.h"
+
+namespace margrove {
+
+std::uint8_t ListEditMode = 0;
+
+} // namespace margrove

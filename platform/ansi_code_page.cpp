@@ -1,0 +1,187 @@
+#include "platform/ansi_code_page.h"
+
+#include "platform/single_byte_pages.h"
+
+#include <clocale>
+#include <iconv.h>
+#include <unordered_map>
+
+namespace margrove {
+
+namespace {
+
+constexpr char kDefaultChar = '?';
+
+class SingleBytePage final : public AnsiCodePage {
+public:
+    SingleBytePage(int number, const HighHalf& high) : number_(number), high_(high) {
+        for (int i = 127; i >= 0; --i)
+            toByte_[high_[i]] = static_cast<char>(0x80 + i);
+    }
+
+    int number() const override { return number_; }
+
+    std::u16string toWide(std::string_view bytes) const override {
+        std::u16string text;
+        text.reserve(bytes.size());
+        for (unsigned char byte : bytes)
+            text.push_back(byte < 0x80 ? char16_t(byte) : high_[byte - 0x80]);
+        return text;
+    }
+
+    std::string toAnsi(std::u16string_view text) const override {
+        std::string bytes;
+        bytes.reserve(text.size());
+        for (char16_t unit : text) {
+            if (unit < 0x80) {
+                bytes.push_back(static_cast<char>(unit));
+                continue;
+            }
+            auto found = toByte_.find(unit);
+            bytes.push_back(found == toByte_.end() ? kDefaultChar : found->second);
+        }
+        return bytes;
+    }
+
+private:
+    int number_;
+    const HighHalf& high_;
+    std::unordered_map<char16_t, char> toByte_;
+};
+
+// Double-byte pages go through iconv, one character at a time where a
+// character fails, so that only that character becomes the default.
+class IconvPage final : public AnsiCodePage {
+public:
+    IconvPage(int number, const char* iconvName) : number_(number), name_(iconvName) {}
+
+    int number() const override { return number_; }
+
+    std::u16string toWide(std::string_view bytes) const override {
+        std::u16string text;
+        iconv_t cd = iconv_open("UTF-16LE", name_);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return latin1(bytes);
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            // A character is at most two bytes in these pages.
+            bool done = false;
+            for (std::size_t len = 1; len <= 2 && pos + len <= bytes.size() && !done; ++len) {
+                char16_t out[4];
+                char* in = const_cast<char*>(bytes.data() + pos);
+                std::size_t inLeft = len;
+                char* outPtr = reinterpret_cast<char*>(out);
+                std::size_t outLeft = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+                    inLeft == 0) {
+                    std::size_t units = (sizeof out - outLeft) / 2;
+                    for (std::size_t i = 0; i < units; ++i)
+                        text.push_back(out[i]);
+                    pos += len;
+                    done = true;
+                }
+            }
+            if (!done) {
+                text.push_back(u'\uFFFD');
+                ++pos;
+            }
+        }
+        iconv_close(cd);
+        return text;
+    }
+
+    std::string toAnsi(std::u16string_view text) const override {
+        std::string bytes;
+        iconv_t cd = iconv_open(name_, "UTF-16LE");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return std::string(text.size(), kDefaultChar);
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            bool pair = pos + 1 < text.size() && text[pos] >= 0xD800 && text[pos] < 0xDC00 &&
+                        text[pos + 1] >= 0xDC00 && text[pos + 1] < 0xE000;
+            std::size_t units = pair ? 2 : 1;
+            char out[8];
+            char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + pos));
+            std::size_t inLeft = units * 2;
+            char* outPtr = out;
+            std::size_t outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+                inLeft == 0)
+                bytes.append(out, sizeof out - outLeft);
+            else
+                bytes.push_back(kDefaultChar);
+            pos += units;
+        }
+        iconv_close(cd);
+        return bytes;
+    }
+
+private:
+    static std::u16string latin1(std::string_view bytes) {
+        return std::u16string(bytes.begin(), bytes.end());
+    }
+
+    int number_;
+    const char* name_;
+};
+
+const char* doubleBytePageIconvName(int codePage) {
+    switch (codePage) {
+    case 932:
+        return "CP932";
+    case 936:
+        return "CP936";
+    case 949:
+        return "CP949";
+    case 950:
+        return "CP950";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<AnsiCodePage> AnsiCodePage::create(int codePage) {
+    if (const char* name = doubleBytePageIconvName(codePage))
+        return std::make_unique<IconvPage>(codePage, name);
+    if (const HighHalf* high = singleBytePageHighHalf(codePage))
+        return std::make_unique<SingleBytePage>(codePage, *high);
+    return std::make_unique<SingleBytePage>(1252, *singleBytePageHighHalf(1252));
+}
+
+int ansiCodePageForLocale(std::string_view localeName) {
+    std::string_view language = localeName.substr(0, localeName.find_first_of("_.@"));
+    std::string_view territory;
+    if (auto underscore = localeName.find('_'); underscore != std::string_view::npos)
+        territory = localeName.substr(underscore + 1, 2);
+    if (language == "zh")
+        return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
+    static const std::unordered_map<std::string_view, int> byLanguage = {
+        {"ja", 932},  {"ko", 949},  {"ru", 1251}, {"uk", 1251}, {"bg", 1251}, {"sr", 1251},
+        {"cs", 1250}, {"pl", 1250}, {"hu", 1250}, {"sk", 1250}, {"sl", 1250}, {"hr", 1250},
+        {"ro", 1250}, {"el", 1253}, {"tr", 1254}, {"he", 1255}, {"ar", 1256}, {"lt", 1257},
+        {"lv", 1257}, {"et", 1257}, {"vi", 1258}, {"th", 874}};
+    auto found = byLanguage.find(language);
+    return found == byLanguage.end() ? 1252 : found->second;
+}
+
+const AnsiCodePage& ansiCodePage() {
+    static const std::unique_ptr<AnsiCodePage> page = [] {
+        const char* name = std::setlocale(LC_CTYPE, nullptr);
+        return AnsiCodePage::create(ansiCodePageForLocale(name ? name : ""));
+    }();
+    return *page;
+}
+
+std::u16string ansiToWide(std::string_view bytes) {
+    return ansiCodePage().toWide(bytes);
+}
+
+std::string wideToAnsi(std::u16string_view text) {
+    return ansiCodePage().toAnsi(text);
+}
+
+} // namespace margrove

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace margrove {
+
+// "Unable to write to %s": a settings write that the file system refused.
+class IniWriteError : public std::runtime_error {
+public:
+    explicit IniWriteError(const std::string& path);
+};
+
+// An INI file with the semantics of the private-profile functions: section and
+// key names match without regard to case, blanks around keys and values are
+// trimmed, a value in matching quotes loses them, ";" lines are comments.
+// The object holds only the path: every read and write goes to the file.
+class IniFile {
+public:
+    // The longest value a read returns, in bytes.
+    static constexpr std::size_t MaxValueBytes = 2047;
+
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    // Replaces the key's line where it stands, or adds the key after the
+    // section's last key, or adds the section at the end, or creates the file.
+    // Every other byte is kept. A CR or LF in the value is written as a blank.
+    void writeString(std::string_view section, std::string_view key, std::string_view value) const;
+    void writeBool(std::string_view section, std::string_view key, bool value) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace margrove

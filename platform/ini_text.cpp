@@ -1,0 +1,210 @@
+#include "platform/ini_text.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace margrove {
+
+namespace {
+
+struct Line {
+    std::string_view content;
+    std::string_view ending;
+};
+
+std::vector<Line> splitLines(std::string_view text) {
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back({text.substr(start), {}});
+            break;
+        }
+        std::size_t endingLength = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back({text.substr(start, end - start), text.substr(end, endingLength)});
+        start = end + endingLength;
+    }
+    return lines;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+// The section name of a "[name]" line, or nullopt for any other line.
+std::optional<std::string_view> sectionName(std::string_view content) {
+    std::string_view line = trimmed(content);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    std::size_t close = line.find(']');
+    std::string_view name = line.substr(1, close == std::string_view::npos ? line.npos : close - 1);
+    return trimmed(name);
+}
+
+// The key of a "key=value" line, or nullopt for a comment or other line.
+std::optional<std::string_view> keyName(std::string_view content) {
+    std::string_view line = trimmed(content);
+    if (line.empty() || line.front() == ';')
+        return std::nullopt;
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    return trimmed(line.substr(0, equals));
+}
+
+std::string_view valueOf(std::string_view content) {
+    std::string_view value = trimmed(content.substr(content.find('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+struct Location {
+    std::optional<std::size_t> sectionLine;
+    std::optional<std::size_t> keyLine;
+    std::optional<std::size_t> lastKeyLine;
+};
+
+// The first section that matches, and within it the first key that matches.
+Location locate(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+    Location found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = sectionName(lines[i].content)) {
+            if (found.sectionLine)
+                break;
+            if (sameName(*name, section))
+                found.sectionLine = i;
+            continue;
+        }
+        if (!found.sectionLine)
+            continue;
+        if (auto name = keyName(lines[i].content)) {
+            found.lastKeyLine = i;
+            if (!found.keyLine && sameName(*name, key))
+                found.keyLine = i;
+        }
+    }
+    return found;
+}
+
+std::string_view lineEndingOf(const std::vector<Line>& lines) {
+    for (const Line& line : lines)
+        if (!line.ending.empty())
+            return line.ending;
+    return "\n";
+}
+
+std::string singleLine(std::string_view value) {
+    std::string line(value);
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return line;
+}
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 99;
+}
+
+} // namespace
+
+std::optional<std::string> findIniValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+    std::vector<Line> lines = splitLines(text);
+    Location found = locate(lines, section, key);
+    if (!found.keyLine)
+        return std::nullopt;
+    return std::string(valueOf(lines[*found.keyLine].content));
+}
+
+std::string withIniValue(std::string_view text, std::string_view section, std::string_view key,
+                         std::string_view value) {
+    std::vector<Line> lines = splitLines(text);
+    Location found = locate(lines, section, key);
+    std::string_view eol = lineEndingOf(lines);
+    const std::string keyLine = std::string(key) + "=" + singleLine(value);
+    const std::string sectionLine = "[" + std::string(section) + "]";
+
+    if (found.keyLine) {
+        lines[*found.keyLine].content = keyLine;
+    } else {
+        std::size_t after = found.sectionLine ? found.lastKeyLine.value_or(*found.sectionLine)
+                                              : lines.size();
+        if (!found.sectionLine)
+            lines.push_back({sectionLine, eol});
+        else
+            ++after;
+        if (after > 0 && lines[after - 1].ending.empty())
+            lines[after - 1].ending = eol;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + !found.sectionLine),
+                     {keyLine, eol});
+    }
+    std::string out;
+    out.reserve(text.size() + keyLine.size() + sectionLine.size() + 4);
+    for (const Line& line : lines) {
+        out.append(line.content);
+        out.append(line.ending);
+    }
+    return out;
+}
+
+std::optional<long long> parseProfileInteger(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (!text.empty() && text.front() == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty())
+        return std::nullopt;
+    // Decimal reaches the 32-bit signed range; hex takes up to 32 bits.
+    const long long limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 0x80000000LL : 0x7FFFFFFFLL);
+    long long value = 0;
+    for (char c : text) {
+        int digit = digitValue(c);
+        if (digit >= base)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > limit)
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace margrove

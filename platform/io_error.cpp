@@ -1,0 +1,52 @@
+#include "platform/io_error.h"
+
+#include <cerrno>
+
+namespace margrove {
+
+InOutError::InOutError(int code) : std::runtime_error(inOutErrorText(code)), code_(code) {}
+
+std::string inOutErrorText(int code) {
+    switch (code) {
+    case InOutError::FileNotFound:
+        return "File not found";
+    case InOutError::InvalidFilename:
+        return "Invalid filename";
+    case InOutError::TooManyOpenFiles:
+        return "Too many open files";
+    case InOutError::AccessDenied:
+        return "File access denied";
+    case InOutError::ReadBeyondEnd:
+        return "Read beyond end of file";
+    case InOutError::DiskFull:
+        return "Disk full";
+    case InOutError::InvalidNumericInput:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+int inOutErrorCodeFromErrno(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+        return InOutError::FileNotFound;
+    case EINVAL:
+    case ENAMETOOLONG:
+        return InOutError::InvalidFilename;
+    case EMFILE:
+    case ENFILE:
+        return InOutError::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return InOutError::AccessDenied;
+    case ENOSPC:
+        return InOutError::DiskFull;
+    default:
+        return errnoValue;
+    }
+}
+
+} // namespace margrove

@@ -1,0 +1,47 @@
+# Shared by ./run and ./test: installs what is missing and builds.
+# shellcheck shell=bash
+
+MARGROVE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages the build, the tests and the editor need.
+MARGROVE_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool x11-utils fonts-dejavu-core
+    clang libclang-rt-14-dev llvm
+)
+
+say() { printf 'margrove: %s\n' "$*" >&2; }
+
+install_missing_packages() {
+    local missing=()
+    for package in "${MARGROVE_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+            sudo=(sudo -n)
+        else
+            say "these Debian packages are missing: ${missing[*]}"
+            say "installing them needs root: run this script as root or with password-less sudo."
+            exit 1
+        fi
+    fi
+    say "installing ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null || true
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+# build_preset PRESET [cmake options...]
+build_preset() {
+    local preset=$1
+    shift
+    cmake --preset "$preset" -S "$MARGROVE_ROOT" "$@" >/dev/null
+    cmake --build --preset "$preset" -j2
+}
