@@ -27,6 +27,8 @@ public:
 
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
+    // Any nonzero integer is true; an absent key, an empty value or text that
+    // is not an integer gives the default.
     bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
     // Replaces the key's line where it stands, or adds the key after the
