@@ -1,9 +1,33 @@
 #include "app/main_window.h"
+#include "events/current_event_file.h"
+#include "events/event_record.h"
+#include "platform/file_chooser.h"
+#include "settings/editor_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
 
 namespace margrove {
 
-void TForm1::Open1Click() {}
+namespace {
 
-void TForm1::ListBox1DblClick() {}
+const char EventFileFilter[] = "Event files|*.EVT|Attack files|*.OUT|All (*.*)|*.*|";
+
+} // namespace
+
+void TForm1::Open1Click() {
+    const std::optional<QString> chosen = fileChooser().chooseExistingFile(
+        this, QDir::currentPath(), QString::fromLatin1(EventFileFilter));
+    // The path's own bytes, so that any name the file system holds can be
+    // opened again; the ANSI code page could not represent every name.
+    if (chosen)
+        CurrentEventFile = QFile::encodeName(*chosen).toStdString();
+}
+
+void TForm1::ListBox1DblClick() {
+    // The record is only read for now: nothing decodes or shows it yet.
+    readEventRecord(CurrentEventFile, ListBox1->currentRow(), EditorSettings.IsPSP);
+}
 
 } // namespace margrove

@@ -78,7 +78,8 @@ void BinaryFile::readExact(void* buffer, std::size_t count) {
 void BinaryFile::close() {
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
+    // An interrupted close has still released the file.
+    if (::close(fd) != 0 && errno != EINTR)
         raiseFromErrno();
 }
 

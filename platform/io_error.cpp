@@ -44,8 +44,13 @@ int inOutErrorCodeFromErrno(int errnoValue) {
         return InOutError::AccessDenied;
     case ENOSPC:
         return InOutError::DiskFull;
+    case EIO:
+        return InOutError::DeviceError;
     default:
-        return errnoValue;
+        // An unlisted number that equals a code with a text of its own would
+        // show that text for a cause it doesn't name.
+        return inOutErrorText(errnoValue).starts_with("I/O error ") ? errnoValue
+                                                                     : InOutError::DeviceError;
     }
 }
 

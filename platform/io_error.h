@@ -22,6 +22,7 @@ public:
     static constexpr int ReadBeyondEnd = 100;
     static constexpr int DiskFull = 101;
     static constexpr int InvalidNumericInput = 106;
+    static constexpr int DeviceError = 1117;  // a device failed to read or write
 
 private:
     int code_;

@@ -1,5 +1,6 @@
 #include "platform/binary_file.h"
 #include "platform/io_error.h"
+#include "support/open_descriptors.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@ namespace margrove {
 namespace {
 
 using testing::TempFolder;
-
-std::size_t openDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
 
 std::string openFailure(const std::string& path) {
     try {
@@ -44,7 +38,8 @@ TEST(InOutError, TextsByCode) {
 TEST(InOutError, CodesFromErrno) {
     const std::pair<int, int> cases[] = {{ENOENT, 2}, {ENOTDIR, 2}, {EINVAL, 3}, {ENAMETOOLONG, 3},
                                          {EMFILE, 4}, {ENFILE, 4},  {EACCES, 5}, {EPERM, 5},
-                                         {EISDIR, 5}, {ENOSPC, 101}, {EIO, EIO}};
+                                         {EISDIR, 5}, {ENOSPC, 101}, {EIO, 1117},
+                                         {EINTR, 1117}, {ELOOP, ELOOP}};
     for (auto [errnoValue, code] : cases)
         EXPECT_EQ(inOutErrorCodeFromErrno(errnoValue), code) << errnoValue;
 }
@@ -84,7 +79,7 @@ TEST(BinaryFile, ReadsExactlyAndRefusesShortReads) {
 TEST(BinaryFile, NoDescriptorOutlivesTheFileOnAnyPath) {
     TempFolder folder;
     std::string path = folder.write("data", "abc");
-    std::size_t before = openDescriptors();
+    std::size_t before = testing::openDescriptorCount();
     {
         BinaryFile file = BinaryFile::openExisting(path);
         char buffer[8];
@@ -92,7 +87,7 @@ TEST(BinaryFile, NoDescriptorOutlivesTheFileOnAnyPath) {
     }
     EXPECT_EQ(openFailure(folder.path()), "File access denied");
     BinaryFile::openExisting(path).close();
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(testing::openDescriptorCount(), before);
 }
 
 } // namespace

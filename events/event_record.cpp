@@ -1,0 +1,19 @@
+#include "events/event_record.h"
+
+#include "platform/binary_file.h"
+
+#include <array>
+
+namespace margrove {
+
+EventRecord readEventRecord(const std::string& path, int index, bool isPSP) {
+    BinaryFile file = BinaryFile::openExisting(path);
+    const std::size_t recordSize = eventRecordSize(isPSP);
+    file.seek(static_cast<std::int64_t>(index) * static_cast<std::int64_t>(recordSize));
+    std::array<std::uint8_t, EventReadBufferSize> buffer;
+    file.readExact(buffer.data(), recordSize);
+    file.close();
+    return EventRecord(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
+}
+
+} // namespace margrove

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace margrove {
+
+// Event files hold their records back to back from byte 0, without a header;
+// the record size depends on the target platform.
+inline constexpr std::size_t PsxEventRecordSize = 0x2000;
+inline constexpr std::size_t PspEventRecordSize = 0x2800;
+// Large enough for either record size.
+inline constexpr std::size_t EventReadBufferSize = 16384;
+
+constexpr std::size_t eventRecordSize(bool isPSP) {
+    return isPSP ? PspEventRecordSize : PsxEventRecordSize;
+}
+
+// The bytes of one event, exactly eventRecordSize() of them.
+using EventRecord = std::vector<std::uint8_t>;
+
+// Reads event index's record from the file at path: open read-only, move to
+// index × record size, read the whole record, close. The first step that
+// fails raises InOutError; the file is closed on every path. A negative index
+// fails at the move, a record that does not lie wholly inside the file at the
+// read.
+EventRecord readEventRecord(const std::string& path, int index, bool isPSP);
+
+} // namespace margrove
