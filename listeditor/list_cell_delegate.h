@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace margrove {
+
+// Paints a grid cell as a string grid does: its text on one line, left
+// aligned and clipped at the cell's edge. Lays the text out once per cell,
+// where the styled delegate measures it before drawing it. Editing is the
+// styled delegate's.
+class ListCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
+
+} // namespace margrove
