@@ -1,7 +1,79 @@
 #include "app/main_window.h"
+#include "help/instruction_help.h"
+#include "platform/ansi_code_page.h"
+#include "reflists/reference_tables.h"
+
+#include <QLabel>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace margrove {
 
-void TForm1::TntMemo1Change() {}
+namespace {
+
+// The help's sizes for the captions, whatever their text.
+constexpr QSize InformationCaptionSize(817, 121);
+constexpr QSize StructureCaptionSize(817, 33);
+constexpr QSize NameCaptionSize(817, 16);
+
+// Built on the first change of the text, after start-up has loaded the tables,
+// which then stay as they are for the rest of the run.
+const InstructionHelp& instructionHelp() {
+    static const InstructionHelp help(ReferenceTables, ansiCodePage());
+    return help;
+}
+
+// The caret's display line, wrapped at the text area's width, from its start up
+// to the start of the selection. Only the block that holds it is read and laid
+// out, so a long document costs no more than a short one.
+QString caretText(const QPlainTextEdit& memo) {
+    const int position = memo.textCursor().selectionStart();
+    const QTextBlock block = memo.document()->findBlock(position);
+    // The text area lays out the caret's block as it changes; this makes sure of
+    // it whatever the order of Qt's own reactions. Its document has no other layout.
+    static_cast<QPlainTextDocumentLayout*>(memo.document()->documentLayout())
+        ->ensureBlockLayout(block);
+    const int column = position - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(column);
+    const int lineStart = line.isValid() ? line.textStart() : 0;
+    return block.text().mid(lineStart, column - lineStart);
+}
+
+void setPlainCaption(QLabel* caption, const std::u16string& text) {
+    caption->setTextFormat(Qt::PlainText);
+    caption->setText(QString::fromStdU16String(text));
+}
+
+// The parameter under the caret stands out in bold; the caption still reads as
+// the structure text, blanks included.
+void setStructureCaption(QLabel* caption, const HelpCaptions& captions) {
+    if (!captions.currentParameter) {
+        setPlainCaption(caption, captions.structure);
+        return;
+    }
+    const QString structure = QString::fromStdU16String(captions.structure);
+    const auto start = static_cast<qsizetype>(captions.currentParameter->start);
+    const auto length = static_cast<qsizetype>(captions.currentParameter->length);
+    caption->setTextFormat(Qt::RichText);
+    caption->setText(QStringLiteral("<div style=\"white-space:pre-wrap\">") +
+                     structure.first(start).toHtmlEscaped() + QStringLiteral("<b>") +
+                     structure.sliced(start, length).toHtmlEscaped() + QStringLiteral("</b>") +
+                     structure.sliced(start + length).toHtmlEscaped() + QStringLiteral("</div>"));
+}
+
+} // namespace
+
+void TForm1::TntMemo1Change() {
+    const HelpCaptions captions =
+        instructionHelp().captionsFor(caretText(*TntMemo1).toStdU16String());
+    setPlainCaption(TntStaticText1, captions.information);
+    setStructureCaption(TntStaticText2, captions);
+    setPlainCaption(TntStaticText3, captions.name);
+    TntStaticText1->resize(InformationCaptionSize);
+    TntStaticText2->resize(StructureCaptionSize);
+    TntStaticText3->resize(NameCaptionSize);
+}
 
 } // namespace margrove

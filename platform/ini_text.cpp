@@ -152,7 +152,8 @@ std::string withIniValue(std::string_view text, std::string_view section, std::s
     Location found = locate(lines, section, key);
     std::string_view eol = lineEndingOf(lines);
     const std::string keyLine = std::string(key) + "=" + singleLine(value);
-    const std::string sectionLine = "[" + std::string(section) + "]";
+    std::string sectionLine = "[";
+    sectionLine.append(section).append("]");
 
     if (found.keyLine) {
         lines[*found.keyLine].content = keyLine;

@@ -1,0 +1,99 @@
+#include "app/main_window.h"
+#include "platform/error_box.h"
+#include "reflists/reference_tables.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+namespace margrove {
+namespace {
+
+// The program's one offscreen application, unless another benchmark made it first.
+void ensureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "margrove-bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+}
+
+// One shown main window for every run, over tables that name the typed instruction.
+TForm1& mainWindow() {
+    static const std::unique_ptr<TForm1> window = [] {
+        ensureApplication();
+        // Started in an empty folder, it finds no lists and reports that quietly.
+        const QTemporaryDir emptyFolder;
+        const QString workingFolder = QDir::currentPath();
+        QDir::setCurrent(emptyFolder.path());
+        setErrorReporter([](const QString&) {});
+        auto form = std::make_unique<TForm1>();
+        setErrorReporter({});
+        QDir::setCurrent(workingFolder);
+        ReferenceTables.InstructionNames[0x10] = "DisplayMessage";
+        ReferenceTables.InstructionDescriptions[0x10] = "Shows a message.";
+        const char* parameters[] = {"Unit", "Message", "Portrait", "Voice"};
+        for (std::size_t slot = 0; slot < std::size(parameters); ++slot) {
+            ReferenceTables.ParameterNames(0x10, slot) = parameters[slot];
+            ReferenceTables.ParameterDescriptions(0x10, slot) = "A parameter of DisplayMessage";
+            ReferenceTables.ParameterTypes(0x10, slot) = 3;
+        }
+        form->show();
+        return form;
+    }();
+    return *window;
+}
+
+QString script(qsizetype lines) {
+    QString text;
+    for (qsizetype line = 1; line < lines; ++line)
+        text += QStringLiteral("DisplayMessage(%1, 12, 3, 0)\n").arg(line % 200);
+    return text + QStringLiteral("DisplayMessage(7, ");
+}
+
+// Replaces the character before the caret without running the help.
+void retype(QPlainTextEdit& memo, QChar character) {
+    const QSignalBlocker quiet(memo);
+    QTextCursor cursor = memo.textCursor();
+    cursor.deletePreviousChar();
+    cursor.insertText(QString(character));
+    memo.setTextCursor(cursor);
+}
+
+// The help's run for one character typed at the end of the last of N lines.
+// Only the run is timed, by hand: pausing the timer around the typing would
+// cost more than the run itself.
+void BM_HelpKeystroke(benchmark::State& state) {
+    TForm1& window = mainWindow();
+    QPlainTextEdit& memo = *window.TntMemo1;
+    {
+        const QSignalBlocker quiet(memo);
+        memo.setPlainText(script(state.range(0)) + QLatin1Char('x'));
+        memo.moveCursor(QTextCursor::End);
+    }
+    int typed = 0;
+    for (auto _ : state) {
+        retype(memo, QChar(u'0' + typed++ % 10));
+        const auto start = std::chrono::steady_clock::now();
+        window.TntMemo1Change();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+    }
+    if (window.TntStaticText3->text() !=
+        QStringLiteral("Message : Byte (unsigned) [Decimal] ; 000 to 255"))
+        state.SkipWithError("the help did not find the typed parameter");
+}
+
+BENCHMARK(BM_HelpKeystroke)->Arg(1)->Arg(100000)->UseManualTime();
+
+} // namespace
+} // namespace margrove

@@ -1,0 +1,88 @@
+#include "help/instruction_help.h"
+
+#include "help/parameter_type_text.h"
+
+#include <algorithm>
+
+namespace margrove {
+
+namespace {
+
+// Only A to Z: other letters keep their case, whatever the code page.
+void lowerCaseAscii(std::string& text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
+} // namespace
+
+InstructionHelp::InstructionHelp(const ReferenceTableSet& tables, const AnsiCodePage& codePage)
+    : tables_(tables), codePage_(codePage) {
+    for (std::size_t opcode = 0; opcode < OpcodeCount; ++opcode) {
+        lowerCaseNames_[opcode] = tables.InstructionNames[opcode];
+        lowerCaseAscii(lowerCaseNames_[opcode]);
+    }
+}
+
+HelpCaptions InstructionHelp::captionsFor(std::u16string_view caretText) const {
+    std::string caret = codePage_.toAnsi(caretText);
+    lowerCaseAscii(caret);
+    const std::size_t open = caret.find('(');
+    const std::optional<std::size_t> matched =
+        matchingInstruction(std::string_view(caret).substr(0, open));
+    const std::size_t opcode = matched.value_or(0);
+
+    HelpCaptions captions;
+    if (open == std::string::npos) {
+        captions.information = wide(tables_.InstructionDescriptions[opcode]);
+        captions.name = wide(tables_.InstructionNames[opcode]);
+        return captions;
+    }
+
+    // Every comma counts, also one before the "(": the help does not parse.
+    const auto parameter = static_cast<std::size_t>(std::ranges::count(caret, ','));
+    // The type is read only for a slot that exists.
+    const bool named =
+        parameter < ParameterSlots && !tables_.ParameterNames(opcode, parameter).empty();
+    if (matched)
+        setStructure(captions, opcode, named ? std::optional(parameter) : std::nullopt);
+    if (named) {
+        captions.information = wide(tables_.ParameterDescriptions(opcode, parameter));
+        captions.name =
+            wide(tables_.ParameterNames(opcode, parameter) + " : " +
+                 std::string(parameterTypeText(tables_.ParameterTypes(opcode, parameter))));
+    } else {
+        captions.name = wide(TooManyParametersText);
+    }
+    return captions;
+}
+
+std::optional<std::size_t> InstructionHelp::matchingInstruction(std::string_view namePart) const {
+    const auto found = std::ranges::find(lowerCaseNames_, namePart);
+    if (found == lowerCaseNames_.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - lowerCaseNames_.begin());
+}
+
+// "Name( first ; second ; )". Each table text is converted on its own: the
+// separators are ASCII, which no double-byte page reads as a trail byte, so the
+// result is the conversion of the whole 8-bit text.
+void InstructionHelp::setStructure(HelpCaptions& captions, std::size_t opcode,
+                                   std::optional<std::size_t> currentParameter) const {
+    std::u16string structure = wide(tables_.InstructionNames[opcode]) + u"( ";
+    for (std::size_t slot = 0; slot < ParameterSlots; ++slot) {
+        const std::string& name = tables_.ParameterNames(opcode, slot);
+        if (name.empty())
+            continue;
+        const std::u16string shown = wide(name);
+        if (slot == currentParameter)
+            captions.currentParameter = CaptionSpan{structure.size(), shown.size()};
+        structure += shown;
+        structure += u" ; ";
+    }
+    structure += u')';
+    captions.structure = std::move(structure);
+}
+
+} // namespace margrove

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ansi_code_page.h"
+#include "reflists/reference_tables.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace margrove {
+
+// The name caption when the caret stands beyond the instruction's parameters.
+inline constexpr std::string_view TooManyParametersText =
+    "ERROR: You exceeded the allowed number of parameters.";
+
+// A stretch of a caption, in UTF-16 units.
+struct CaptionSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+
+    bool operator==(const CaptionSpan&) const = default;
+};
+
+// The three help captions for the text before the caret.
+struct HelpCaptions {
+    std::u16string information;
+    std::u16string structure;
+    std::u16string name;
+    // Where the structure names the parameter under the caret, when it lists that parameter.
+    std::optional<CaptionSpan> currentParameter;
+};
+
+// The instruction help over a set of reference tables. It keeps the lower-case
+// instruction names, so the tables must outlive it and no longer change.
+class InstructionHelp {
+public:
+    InstructionHelp(const ReferenceTableSet& tables, const AnsiCodePage& codePage);
+
+    // The captions for the text of the caret's line from its start up to the caret.
+    HelpCaptions captionsFor(std::u16string_view caretText) const;
+
+private:
+    std::optional<std::size_t> matchingInstruction(std::string_view namePart) const;
+    void setStructure(HelpCaptions& captions, std::size_t opcode,
+                      std::optional<std::size_t> currentParameter) const;
+    std::u16string wide(std::string_view text) const { return codePage_.toWide(text); }
+
+    const ReferenceTableSet& tables_;
+    const AnsiCodePage& codePage_;
+    std::array<std::string, OpcodeCount> lowerCaseNames_;
+};
+
+} // namespace margrove

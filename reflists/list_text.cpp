@@ -1,0 +1,467 @@
+#include "reflists/list_text.h"
+
+#include "reflists/utf8.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace margrove {
+
+namespace {
+
+constexpr std::size_t CodesPerLine = ParameterSlots;
+
+// Characters that would break a line, hide in it or not survive an editor
+// are written as escapes.
+bool showable(char32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+        return false;
+    if (isHighSurrogate(c) || isLowSurrogate(c))
+        return false;
+    return c != 0x2028 && c != 0x2029 && c != 0xFEFF && c != 0xFFFE && c != 0xFFFF;
+}
+
+const char* namedEscape(char32_t c) {
+    switch (c) {
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        return nullptr;
+    }
+}
+
+std::string hexEscape(char kind, unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, kind == 'x' ? "\\x%02X" : "\\u%04X", value);
+    return text;
+}
+
+void appendCharacter(std::string& text, char32_t c) {
+    if (const char* escape = namedEscape(c))
+        text += escape;
+    else
+        appendUtf8(text, c);
+}
+
+// The character that bytes stand for, when they are exactly one character
+// that the page writes back as the same bytes.
+std::optional<char32_t> oneCharacter(std::string_view bytes, const AnsiCodePage& codePage) {
+    const std::u16string wide = codePage.toWide(bytes);
+    char32_t c = 0;
+    if (wide.size() == 1 && !isHighSurrogate(wide[0]) && !isLowSurrogate(wide[0]))
+        c = wide[0];
+    else if (wide.size() == 2 && isHighSurrogate(wide[0]) && isLowSurrogate(wide[1]))
+        c = 0x10000 + ((char32_t(wide[0]) - 0xD800) << 10) + (char32_t(wide[1]) - 0xDC00);
+    else
+        return std::nullopt;
+    if (codePage.toAnsi(wide) != bytes)
+        return std::nullopt;
+    return c;
+}
+
+[[noreturn]] void refuse(std::size_t line, const std::string& what) {
+    throw ListTextError("line " + std::to_string(line) + ": " + what);
+}
+
+std::vector<std::string_view> textLines(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t lineFeed = text.find('\n');
+        std::string_view line = text.substr(0, lineFeed);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        lines.push_back(line);
+        if (lineFeed == std::string_view::npos)
+            break;
+        text.remove_prefix(lineFeed + 1);
+    }
+    return lines;
+}
+
+// How the file ends after an entry: normally with its terminator.
+enum class EntryEnd { Terminator, FileEnd, FinalByte };
+
+struct TextEntry {
+    std::string bytes;    // 8-bit lists
+    std::u16string units; // the font list
+    EntryEnd end = EntryEnd::Terminator;
+    unsigned char finalByte = 0;
+};
+
+// Reads one line of a string list, escape by escape.
+class LineReader {
+public:
+    LineReader(std::string_view line, std::size_t number) : line_(line), number_(number) {}
+
+    bool atEnd() const { return pos_ >= line_.size(); }
+    std::size_t number() const { return number_; }
+
+    // The next plain character, or nothing when an escape comes next.
+    std::optional<char32_t> plainCharacter() {
+        if (line_[pos_] == '\\')
+            return std::nullopt;
+        std::optional<char32_t> c = decodeUtf8(line_, pos_);
+        if (!c)
+            refuse(number_, "the text is not valid UTF-8");
+        return c;
+    }
+
+    // The letter of the escape at the reader, which is consumed.
+    char escapeLetter() {
+        if (pos_ + 1 >= line_.size())
+            refuse(number_, "a lone \\ ends the line (write \\\\ for a backslash)");
+        const char letter = line_[pos_ + 1];
+        pos_ += 2;
+        return letter;
+    }
+
+    unsigned hexDigits(int count) {
+        unsigned value = 0;
+        for (int i = 0; i < count; ++i, ++pos_) {
+            const char c = pos_ < line_.size() ? line_[pos_] : '\0';
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0)
+                refuse(number_, std::string("\\") + (count == 2 ? "x" : "u") + " needs " +
+                                    std::to_string(count) + " hexadecimal digits");
+            value = value * 16 + static_cast<unsigned>(digit);
+        }
+        return value;
+    }
+
+    void requireLineEnd(const char* escape) {
+        if (!atEnd())
+            refuse(number_, std::string(escape) + " may only end a line");
+    }
+
+    [[noreturn]] void unknownEscape(char letter) {
+        std::string shown = letter > ' ' && letter < 0x7F ? std::string("\\") + letter : "\\";
+        refuse(number_, "unknown escape " + shown + " (write \\\\ for a backslash)");
+    }
+
+private:
+    std::string_view line_;
+    std::size_t number_;
+    std::size_t pos_ = 0;
+};
+
+std::string describeCharacter(std::u16string_view character) {
+    char32_t c = character[0];
+    if (character.size() == 2)
+        c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(character[1]) - 0xDC00);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return "\"" + utf16ToUtf8(character) + "\" (" + code + ")";
+}
+
+// Writes text through the code page, refusing any character the page cannot
+// write as itself.
+void appendThroughCodePage(std::string& bytes, std::u16string_view text,
+                           const AnsiCodePage& codePage, std::size_t line) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+            length = 2;
+        const std::u16string_view character = text.substr(i, length);
+        if (length == 1 && (isHighSurrogate(text[i]) || isLowSurrogate(text[i])))
+            refuse(line, hexEscape('u', text[i]) + " is half a surrogate pair; code page " +
+                             std::to_string(codePage.number()) + " cannot write it");
+        const std::string written = codePage.toAnsi(character);
+        if (codePage.toWide(written) != character)
+            refuse(line, describeCharacter(character) + " cannot be written in code page " +
+                             std::to_string(codePage.number()));
+        bytes += written;
+        i += length;
+    }
+}
+
+TextEntry readByteEntry(LineReader& reader, const AnsiCodePage& codePage) {
+    TextEntry entry;
+    std::u16string pending; // text still to go through the code page
+    auto flush = [&] {
+        appendThroughCodePage(entry.bytes, pending, codePage, reader.number());
+        pending.clear();
+    };
+    while (!reader.atEnd()) {
+        if (std::optional<char32_t> c = reader.plainCharacter()) {
+            appendUtf16(pending, *c);
+            continue;
+        }
+        switch (const char letter = reader.escapeLetter()) {
+        case '\\':
+            pending += u'\\';
+            break;
+        case 'n':
+        case 'r':
+        case 't':
+            flush();
+            entry.bytes += letter == 'n' ? '\n' : letter == 'r' ? '\r' : '\t';
+            break;
+        case 'x':
+            flush();
+            entry.bytes += static_cast<char>(reader.hexDigits(2));
+            break;
+        case 'u':
+            pending += static_cast<char16_t>(reader.hexDigits(4));
+            break;
+        case 'z':
+            reader.requireLineEnd("\\z");
+            entry.end = EntryEnd::FileEnd;
+            break;
+        default:
+            reader.unknownEscape(letter);
+        }
+    }
+    flush();
+    if (entry.bytes.find('\0') != std::string::npos)
+        refuse(reader.number(), "a zero byte would end the entry early");
+    return entry;
+}
+
+TextEntry readWideEntry(LineReader& reader) {
+    TextEntry entry;
+    while (!reader.atEnd()) {
+        if (std::optional<char32_t> c = reader.plainCharacter()) {
+            appendUtf16(entry.units, *c);
+            continue;
+        }
+        switch (const char letter = reader.escapeLetter()) {
+        case '\\':
+            entry.units += u'\\';
+            break;
+        case 'n':
+            entry.units += u'\n';
+            break;
+        case 'r':
+            entry.units += u'\r';
+            break;
+        case 't':
+            entry.units += u'\t';
+            break;
+        case 'u':
+            entry.units += static_cast<char16_t>(reader.hexDigits(4));
+            break;
+        case 'x':
+            entry.finalByte = static_cast<unsigned char>(reader.hexDigits(2));
+            reader.requireLineEnd("\\xHH in a font list");
+            entry.end = EntryEnd::FinalByte;
+            break;
+        case 'z':
+            reader.requireLineEnd("\\z");
+            entry.end = EntryEnd::FileEnd;
+            break;
+        default:
+            reader.unknownEscape(letter);
+        }
+    }
+    if (entry.units.find(u'\0') != std::u16string::npos)
+        refuse(reader.number(), "a zero unit would end the entry early");
+    return entry;
+}
+
+std::string fileBytes(const std::vector<TextEntry>& entries, ListFormat format) {
+    std::string bytes;
+    for (const TextEntry& entry : entries) {
+        if (format == ListFormat::ByteStrings) {
+            bytes += entry.bytes;
+            if (entry.end == EntryEnd::Terminator)
+                bytes += '\0';
+            continue;
+        }
+        for (char16_t unit : entry.units) {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        if (entry.end == EntryEnd::Terminator)
+            bytes.append(2, '\0');
+        else if (entry.end == EntryEnd::FinalByte)
+            bytes += static_cast<char>(entry.finalByte);
+    }
+    return bytes;
+}
+
+// Loads the bytes as the editor does and checks every entry comes back as written.
+void checkLoadsAsWritten(const std::string& bytes, const std::vector<TextEntry>& entries,
+                         ListFormat format, std::size_t entriesTaken) {
+    auto buffer = std::make_unique<ListBuffer>();
+    buffer->fill(0);
+    std::copy(bytes.begin(), bytes.end(), buffer->begin());
+    std::vector<std::string> byteTable(format == ListFormat::ByteStrings ? entriesTaken : 0);
+    std::vector<std::u16string> wideTable(format == ListFormat::WideStrings ? entriesTaken : 0);
+    const ListParseResult parsed = format == ListFormat::ByteStrings
+                                       ? parseByteStringList(*buffer, byteTable)
+                                       : parseWideStringList(*buffer, wideTable);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i >= parsed.stored)
+            refuse(i + 1, "the entry runs into the end of the " + std::to_string(ListBufferSize) +
+                              "-byte buffer without its terminator; the editor would drop it");
+        bool same = true;
+        if (format == ListFormat::ByteStrings) {
+            same = byteTable[i] == entries[i].bytes;
+        } else {
+            std::u16string expected = entries[i].units;
+            if (entries[i].end == EntryEnd::FinalByte && entries[i].finalByte != 0)
+                expected += static_cast<char16_t>(entries[i].finalByte);
+            same = wideTable[i] == expected;
+        }
+        if (!same)
+            refuse(i + 1, "the editor would not load the entry as written");
+    }
+}
+
+std::string stringListFromLines(const std::vector<std::string_view>& lines, ListFormat format,
+                                std::size_t entriesTaken, const AnsiCodePage& codePage) {
+    std::vector<TextEntry> entries;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineReader reader(lines[i], i + 1);
+        entries.push_back(format == ListFormat::ByteStrings ? readByteEntry(reader, codePage)
+                                                            : readWideEntry(reader));
+        const TextEntry& entry = entries.back();
+        if (entry.end != EntryEnd::Terminator && i + 1 < lines.size())
+            refuse(i + 1, "only the last line may end the file inside its entry (\\z or a final "
+                          "\\xHH)");
+        if (entry.end == EntryEnd::FileEnd && entry.bytes.empty() && entry.units.empty())
+            refuse(i + 1, "\\z needs text before it: an empty entry without its terminator "
+                          "is no entry");
+    }
+    if (entries.size() > entriesTaken)
+        throw ListTextError("the text has " + std::to_string(entries.size()) +
+                            " entries; the editor takes only " + std::to_string(entriesTaken) +
+                            " from this list");
+    std::string bytes = fileBytes(entries, format);
+    if (bytes.size() > ListBufferSize)
+        throw ListTextError("the list file would be " + std::to_string(bytes.size()) +
+                            " bytes; the editor reads only its first " +
+                            std::to_string(ListBufferSize));
+    checkLoadsAsWritten(bytes, entries, format, entriesTaken);
+    return bytes;
+}
+
+std::string matrixFromLines(const std::vector<std::string_view>& lines, std::size_t entriesTaken) {
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view rest = lines[i];
+        std::size_t codes = 0;
+        while (true) {
+            const std::size_t start = rest.find_first_not_of(" \t");
+            if (start == std::string_view::npos)
+                break;
+            rest.remove_prefix(start);
+            const std::string_view token = rest.substr(0, rest.find_first_of(" \t"));
+            rest.remove_prefix(token.size());
+            const bool digits = !token.empty() && token.size() <= 3 &&
+                                token.find_first_not_of("0123456789") == std::string_view::npos;
+            const unsigned value =
+                digits ? static_cast<unsigned>(std::stoi(std::string(token))) : 256;
+            if (value > 255)
+                refuse(i + 1, "\"" + std::string(token) + "\" is not a type code from 0 to 255");
+            if (++codes > CodesPerLine)
+                refuse(i + 1, "an opcode has only 16 type codes");
+            bytes += static_cast<char>(value);
+        }
+        if (codes < CodesPerLine && i + 1 < lines.size())
+            refuse(i + 1, "only the last line may hold fewer than 16 type codes");
+    }
+    if (bytes.size() > entriesTaken)
+        throw ListTextError("the text has " + std::to_string(bytes.size()) +
+                            " type codes; the editor takes only " + std::to_string(entriesTaken));
+    return bytes;
+}
+
+} // namespace
+
+std::string byteEntryText(std::string_view bytes, const AnsiCodePage& codePage) {
+    std::string text;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // A character is one byte, or two in a double-byte page.
+        std::optional<char32_t> c;
+        std::size_t length = 1;
+        for (; length <= 2 && i + length <= bytes.size(); ++length) {
+            c = oneCharacter(bytes.substr(i, length), codePage);
+            if (c)
+                break;
+        }
+        if (c && (namedEscape(*c) || showable(*c))) {
+            appendCharacter(text, *c);
+            i += length;
+        } else {
+            text += hexEscape('x', static_cast<unsigned char>(bytes[i]));
+            ++i;
+        }
+    }
+    return text;
+}
+
+std::string wideEntryText(std::u16string_view units) {
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
+            appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (char32_t(units[++i]) - 0xDC00));
+        } else if (namedEscape(unit) || showable(unit)) {
+            appendCharacter(text, unit);
+        } else {
+            text += hexEscape('u', unit);
+        }
+    }
+    return text;
+}
+
+std::string listText(const ListFileScan& scan, const ListLoadOutcome& outcome,
+                     const AnsiCodePage& codePage) {
+    std::string text;
+    const std::size_t stored = outcome.entriesStored;
+    if (scan.format == ListFormat::ByteMatrix) {
+        for (std::size_t i = 0; i < stored; ++i) {
+            text += std::to_string(scan.codes[i]);
+            text += (i + 1) % CodesPerLine == 0 || i + 1 == stored ? '\n' : ' ';
+        }
+        return text;
+    }
+    for (std::size_t i = 0; i < stored; ++i) {
+        const std::size_t pastEnd = i + 1 == stored ? outcome.bytesPastEnd : 0;
+        if (scan.format == ListFormat::ByteStrings) {
+            text += byteEntryText(scan.byteEntries[i], codePage);
+            if (pastEnd == 1)
+                text += "\\z";
+        } else {
+            std::u16string_view units = scan.wideEntries[i];
+            if (pastEnd == 3) {
+                // The file ends on the low byte of the last unit.
+                text += wideEntryText(units.substr(0, units.size() - 1));
+                text += hexEscape('x', units.back());
+            } else {
+                text += wideEntryText(units);
+                if (pastEnd == 2)
+                    text += "\\z";
+                else if (pastEnd == 1)
+                    text += "\\x00";
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string listFileFromText(std::string_view text, ListFormat format, std::size_t entriesTaken,
+                             const AnsiCodePage& codePage) {
+    const std::vector<std::string_view> lines = textLines(text);
+    if (format == ListFormat::ByteMatrix)
+        return matrixFromLines(lines, entriesTaken);
+    return stringListFromLines(lines, format, entriesTaken, codePage);
+}
+
+} // namespace margrove

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "reflists/list_parsing.h"
+#include "reflists/reference_tables.h"
+#include "support/temp_folder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace margrove::testing {
+
+// Bytes from numbers, for golden file contents.
+inline std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int value : values)
+        out += static_cast<char>(value);
+    return out;
+}
+
+// Each string followed by its zero terminator.
+inline std::string byteList(const std::vector<std::string>& entries) {
+    std::string out;
+    for (const std::string& entry : entries)
+        out += entry + '\0';
+    return out;
+}
+
+// Each string as little-endian units followed by the unit 0x0000.
+inline std::string wideList(const std::vector<std::u16string>& entries) {
+    std::string out;
+    for (const std::u16string& entry : entries) {
+        for (char16_t unit : entry) {
+            out += static_cast<char>(unit & 0xFF);
+            out += static_cast<char>(unit >> 8);
+        }
+        out.append(2, '\0');
+    }
+    return out;
+}
+
+// A read buffer holding bytes at its start and zeros after them, as the
+// editor leaves it after reading a file of that size.
+inline std::unique_ptr<ListBuffer> bufferOf(std::string_view content) {
+    auto buffer = std::make_unique<ListBuffer>();
+    buffer->fill(0);
+    std::copy_n(content.begin(), std::min(content.size(), ListBufferSize), buffer->begin());
+    return buffer;
+}
+
+// A working folder with the seven list files under lists/.
+class ListFolder : public TempFolder {
+public:
+    // Step 0 to 6 in the loading order.
+    std::string writeList(std::size_t step, std::string_view content) const {
+        return write(listFiles()[step].path, content);
+    }
+    std::string listPath(std::size_t step) const { return file(listFiles()[step].path); }
+
+    // Small files, each with text that tells its table apart.
+    void writeDistinctLists() const {
+        writeList(0, wideList({u"F0", u"F1"}));
+        writeList(1, byteList({"D0", "D1"}));
+        writeList(2, byteList({"P0", "P1"}));
+        writeList(3, byteList({"I0", "I1"}));
+        writeList(4, byteList({"N0", "N1"}));
+        writeList(5, bytes({7, 8}));
+        writeList(6, byteList({"E0", "E1"}));
+    }
+};
+
+} // namespace margrove::testing

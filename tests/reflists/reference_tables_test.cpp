@@ -1,0 +1,257 @@
+#include "list_fixture.h"
+#include "platform/io_error.h"
+#include "reflists/reference_tables.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace margrove {
+namespace {
+
+using testing::byteList;
+using testing::ListFolder;
+using testing::wideList;
+
+// The tables filled from each loading step, as the step's file names them.
+bool stepFilled(const ReferenceTableSet& tables, std::size_t step) {
+    switch (step) {
+    case 0:
+        return tables.FontTable[1] == u"F1";
+    case 1:
+        return tables.InstructionDescriptions[1] == "D1";
+    case 2:
+        return tables.ParameterNames(0, 1) == "P1";
+    case 3:
+        return tables.ParameterDescriptions(0, 1) == "I1";
+    case 4:
+        return tables.InstructionNames[1] == "N1";
+    case 5:
+        return tables.ParameterTypes(0, 1) == 8;
+    default:
+        return tables.EventNames[1] == "E1";
+    }
+}
+
+template <typename Table, typename Empty> bool allOf(const Table& table, Empty empty) {
+    return std::all_of(table.begin(), table.end(), empty);
+}
+
+bool stepEmpty(const ReferenceTableSet& tables, std::size_t step) {
+    auto emptyText = [](const auto& text) { return text.empty(); };
+    switch (step) {
+    case 0:
+        return allOf(tables.FontTable, emptyText);
+    case 1:
+        return allOf(tables.InstructionDescriptions, emptyText);
+    case 2:
+        return allOf(tables.ParameterNames.slots, emptyText);
+    case 3:
+        return allOf(tables.ParameterDescriptions.slots, emptyText);
+    case 4:
+        return allOf(tables.InstructionNames, emptyText);
+    case 5:
+        return allOf(tables.ParameterTypes.slots, [](auto code) { return code == 0; });
+    default:
+        return allOf(tables.EventNames, emptyText);
+    }
+}
+
+class ReferenceTablesLoading : public ::testing::Test {
+protected:
+    ListFolder folder;
+    std::unique_ptr<ReferenceTableSet> tables = std::make_unique<ReferenceTableSet>();
+};
+
+TEST_F(ReferenceTablesLoading, FillsEachTableFromItsFile) {
+    folder.writeDistinctLists();
+    loadReferenceTables(folder.path(), *tables);
+    for (std::size_t step = 0; step < 7; ++step)
+        EXPECT_TRUE(stepFilled(*tables, step)) << listFiles()[step].path;
+    EXPECT_EQ(tables->FontTable[0], u"F0");
+    EXPECT_EQ(tables->ParameterTypes(0, 0), 7);
+    EXPECT_EQ(tables->EventNames[2], "");
+}
+
+TEST_F(ReferenceTablesLoading, ReadOnlyFilesLoad) {
+    folder.writeDistinctLists();
+    for (std::size_t step = 0; step < 7; ++step)
+        std::filesystem::permissions(folder.listPath(step), std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::group_read);
+    loadReferenceTables(folder.path(), *tables);
+    EXPECT_TRUE(stepFilled(*tables, 6));
+}
+
+// The first file that fails stops the loading: the tables before it keep
+// what they loaded, its own and every later one stay empty.
+class FailingListFile : public ReferenceTablesLoading,
+                        public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(FailingListFile, StopsAtTheFirstFailure) {
+    const std::size_t failing = GetParam();
+    folder.writeDistinctLists();
+    std::filesystem::remove(folder.listPath(failing));
+    try {
+        loadReferenceTables(folder.path(), *tables);
+        FAIL() << "loading went through";
+    } catch (const InOutError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+    for (std::size_t step = 0; step < 7; ++step) {
+        if (step < failing)
+            EXPECT_TRUE(stepFilled(*tables, step)) << listFiles()[step].path;
+        else
+            EXPECT_TRUE(stepEmpty(*tables, step)) << listFiles()[step].path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, FailingListFile, ::testing::Range<std::size_t>(0, 7));
+
+TEST_F(ReferenceTablesLoading, FormatMissingLeavesTypesAndEventNamesEmpty) {
+    folder.writeDistinctLists();
+    std::filesystem::remove(folder.listPath(5));
+    EXPECT_THROW(loadReferenceTables(folder.path(), *tables), InOutError);
+    for (std::size_t step : {0, 1, 2, 3, 4})
+        EXPECT_TRUE(stepFilled(*tables, step));
+    EXPECT_TRUE(stepEmpty(*tables, 5));
+    EXPECT_TRUE(stepEmpty(*tables, 6));
+}
+
+TEST_F(ReferenceTablesLoading, MissingListsFolderIsFileNotFound) {
+    try {
+        loadReferenceTables(folder.path(), *tables);
+        FAIL() << "loading went through";
+    } catch (const InOutError& error) {
+        EXPECT_EQ(error.code(), InOutError::FileNotFound);
+    }
+    EXPECT_TRUE(stepEmpty(*tables, 0));
+}
+
+TEST_F(ReferenceTablesLoading, UnreadableFilesStopTheLoading) {
+    folder.writeDistinctLists();
+    std::filesystem::remove(folder.listPath(3));
+    std::filesystem::create_directory(folder.listPath(3));
+    try {
+        loadReferenceTables(folder.path(), *tables);
+        FAIL() << "a folder loaded as a list";
+    } catch (const InOutError& error) {
+        EXPECT_STREQ(error.what(), "File access denied");
+    }
+    EXPECT_TRUE(stepFilled(*tables, 2));
+    EXPECT_TRUE(stepEmpty(*tables, 3));
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files without read permission";
+    std::filesystem::remove(folder.listPath(3));
+    folder.writeDistinctLists();
+    std::filesystem::permissions(folder.listPath(1), std::filesystem::perms::none);
+    *tables = ReferenceTableSet{};
+    EXPECT_THROW(loadReferenceTables(folder.path(), *tables), InOutError);
+    EXPECT_TRUE(stepFilled(*tables, 0));
+    EXPECT_TRUE(stepEmpty(*tables, 1));
+}
+
+std::vector<std::string> numbered(const std::string& prefix, std::size_t count) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i)
+        names.push_back(prefix + std::to_string(i));
+    return names;
+}
+
+// How many event names a file holds, and what slots 498 to 500 then hold.
+struct EventCountCase {
+    std::size_t names;
+    std::string slot498, slot499, slot500;
+};
+
+class EventNameCount : public ReferenceTablesLoading,
+                       public ::testing::WithParamInterface<EventCountCase> {};
+
+TEST_P(EventNameCount, FillsSlotsZeroTo499Only) {
+    const EventCountCase& c = GetParam();
+    folder.writeDistinctLists();
+    folder.writeList(6, byteList(numbered("E", c.names)));
+    loadReferenceTables(folder.path(), *tables);
+    EXPECT_EQ(tables->EventNames[498], c.slot498);
+    EXPECT_EQ(tables->EventNames[499], c.slot499);
+    EXPECT_EQ(tables->EventNames[500], c.slot500);
+    EXPECT_EQ(tables->EventNames[1023], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, EventNameCount,
+                         ::testing::Values(EventCountCase{499, "E498", "", ""},
+                                           EventCountCase{500, "E498", "E499", ""},
+                                           EventCountCase{501, "E498", "E499", ""},
+                                           EventCountCase{1024, "E498", "E499", ""}));
+
+TEST_F(ReferenceTablesLoading, ParameterListTakes4096StringsInRowOrder) {
+    folder.writeDistinctLists();
+    std::vector<std::string> names(4097);
+    names[0x10 * 16 + 2] = "third of 10";
+    names[4095] = "last";
+    names[4096] = "ignored";
+    folder.writeList(2, byteList(names));
+    loadReferenceTables(folder.path(), *tables);
+    EXPECT_EQ(tables->ParameterNames(0x10, 2), "third of 10");
+    EXPECT_EQ(tables->ParameterNames(255, 15), "last");
+    EXPECT_TRUE(stepFilled(*tables, 3));
+}
+
+TEST_F(ReferenceTablesLoading, ParameterListOfZeroBytesLeavesEveryNameEmpty) {
+    folder.writeDistinctLists();
+    folder.writeList(2, std::string(4096, '\0'));
+    loadReferenceTables(folder.path(), *tables);
+    EXPECT_TRUE(stepEmpty(*tables, 2));
+}
+
+TEST_F(ReferenceTablesLoading, FewerInstructionNamesLeaveHigherOpcodesEmpty) {
+    folder.writeDistinctLists();
+    folder.writeList(4, byteList(numbered("N", 16)));
+    loadReferenceTables(folder.path(), *tables);
+    EXPECT_EQ(tables->InstructionNames[15], "N15");
+    EXPECT_EQ(tables->InstructionNames[16], "");
+}
+
+TEST_F(ReferenceTablesLoading, FontTakes2200EntriesAndSlot2200StaysEmpty) {
+    folder.writeDistinctLists();
+    std::vector<std::u16string> entries(2201, u"x");
+    entries[2199] = u"last";
+    folder.writeList(0, wideList(entries));
+    loadReferenceTables(folder.path(), *tables);
+    EXPECT_EQ(tables->FontTable[2199], u"last");
+    EXPECT_EQ(tables->FontTable[2200], u"");
+}
+
+TEST_F(ReferenceTablesLoading, TypeCodesAreStoredUnchanged) {
+    folder.writeDistinctLists();
+    std::string codes;
+    for (int k = 0; k < 5000; ++k)
+        codes += static_cast<char>(k * 7 % 256);
+    folder.writeList(5, codes);
+    loadReferenceTables(folder.path(), *tables);
+    for (std::size_t k = 0; k < 4096; ++k)
+        ASSERT_EQ(tables->ParameterTypes.slots[k], static_cast<unsigned char>(codes[k]));
+
+    folder.writeList(5, codes.substr(0, 100));
+    *tables = ReferenceTableSet{};
+    loadReferenceTables(folder.path(), *tables);
+    EXPECT_EQ(tables->ParameterTypes.slots[99], static_cast<unsigned char>(codes[99]));
+    EXPECT_EQ(tables->ParameterTypes.slots[100], 0);
+}
+
+// Only the first 16384 bytes of a longer file are read: the name that
+// crosses that point is dropped with every later one.
+TEST_F(ReferenceTablesLoading, ReadsALongerFileUpToItsFirst16384Bytes) {
+    folder.writeDistinctLists();
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < 500; ++i)
+        names.push_back(std::string(37, 'a' + i % 26) + std::to_string(100 + i)); // 40 bytes
+    folder.writeList(6, byteList(names)); // 41 bytes a name: 20500 bytes
+    loadReferenceTables(folder.path(), *tables);
+    EXPECT_EQ(tables->EventNames[398], names[398]); // ends at byte 16359
+    EXPECT_EQ(tables->EventNames[399], "");         // would end at byte 16400
+    EXPECT_EQ(tables->EventNames[499], "");
+}
+
+} // namespace
+} // namespace margrove

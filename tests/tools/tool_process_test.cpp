@@ -1,0 +1,146 @@
+// Runs the built margrove-lists as a process: exit codes, standard output
+// byte for byte, and the sample data the build makes with it.
+#include "help/opcode_list.h"
+#include "reflists/reference_tables.h"
+#include "support/temp_folder.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace margrove {
+namespace {
+
+const std::string Tool = MARGROVE_LISTS_TOOL;
+const std::string Samples = MARGROVE_SAMPLES_DIR;
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct ProcessRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+ProcessRun runTool(const std::vector<std::string>& words, const std::string& locale = "C") {
+    testing::TempFolder capture;
+    std::string command = "env LC_ALL=" + quoted(locale) + " " + quoted(Tool);
+    for (const std::string& word : words)
+        command += " " + quoted(word);
+    command += " >" + quoted(capture.file("out")) + " 2>" + quoted(capture.file("err"));
+    const int status = std::system(command.c_str());
+    ProcessRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = capture.read("out");
+    run.err = capture.read("err");
+    return run;
+}
+
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> words;
+    int code;
+};
+
+class ExitCodes : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitCodes, TellDoneFailedOrCalledWrongly) {
+    const ProcessRun run = runTool(GetParam().words);
+    EXPECT_EQ(run.code, GetParam().code) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitCodes,
+    ::testing::Values(ExitCase{"Help", {"--help"}, 0},
+                      ExitCase{"CommandHelp", {"record", "--help"}, 0},
+                      ExitCase{"NoCommand", {}, 2},
+                      ExitCase{"UnknownOption", {"dump", "--nope"}, 2},
+                      ExitCase{"MissingArgument", {"record", "x"}, 2},
+                      ExitCase{"CheckSamples", {"check", Samples}, 0},
+                      ExitCase{"CheckMissingFolder", {"check", Samples + "/none"}, 1},
+                      ExitCase{"DumpSamples", {"dump", "--json", Samples}, 0},
+                      ExitCase{"DumpMissingFolder", {"dump", Samples + "/none"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SampleEventFile, Holds500RecordsEachStartingWithItsNumber) {
+    const std::string events = fileBytes(Samples + "/TEST.EVT");
+    ASSERT_EQ(events.size(), 4096000u);
+    for (std::size_t n = 0; n < 500; ++n) {
+        ASSERT_EQ(static_cast<unsigned char>(events[n * 8192]), n & 0xFF);
+        ASSERT_EQ(static_cast<unsigned char>(events[n * 8192 + 1]), n >> 8);
+    }
+}
+
+TEST(RecordProcess, RawWritesExactlyTheRecordToStandardOutput) {
+    const std::string events = fileBytes(Samples + "/TEST.EVT");
+    const ProcessRun run = runTool({"record", "--raw", Samples + "/TEST.EVT", "0x1F3"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, events.substr(499 * 8192, 8192));
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(RecordProcess, AFailedReadWritesNothingToStandardOutput) {
+    const ProcessRun run = runTool({"record", "--psp", Samples + "/TEST.EVT", "400"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "margrove-lists: Read beyond end of file\n");
+}
+
+TEST(SampleLists, ExportThenBuildGivesBackEveryFile) {
+    testing::TempFolder work;
+    for (const ListFileSpec& file : listFiles()) {
+        const std::string list = Samples + "/" + file.path;
+        const ProcessRun exported = runTool({"export", list});
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        ASSERT_EQ(exported.err, "");
+        const std::string name = std::filesystem::path(file.path).filename().string();
+        const std::string text = work.write(name + ".txt", exported.out);
+        const ProcessRun built = runTool({"build", text, work.file(name)});
+        ASSERT_EQ(built.code, 0) << built.err;
+        EXPECT_EQ(work.read(name), fileBytes(list)) << name;
+    }
+}
+
+TEST(SampleLists, NameTheOpcodesOfTheOpcodeList) {
+    auto tables = std::make_unique<ReferenceTableSet>();
+    loadReferenceTables(Samples, *tables);
+    for (const std::string& row : opcodeListRows()) {
+        const auto opcode = std::stoul(row.substr(0, 2), nullptr, 16);
+        EXPECT_EQ(tables->InstructionNames[opcode], row.substr(3)) << row;
+    }
+    EXPECT_EQ(tables->EventNames[0].empty(), false);
+    EXPECT_EQ(tables->FontTable[2199].empty(), false);
+    EXPECT_EQ(tables->FontTable[2200], u"");
+}
+
+// The tool takes its ANSI code page from the locale, as the editor does.
+TEST(Locale, ChoosesTheCodePage) {
+    locale_t japanese = ::newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+    if (japanese == nullptr)
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed";
+    ::freelocale(japanese);
+    testing::TempFolder work;
+    const std::string list = work.write("names.lst", std::string("\x82\xA0\0", 3));
+    EXPECT_EQ(runTool({"export", list}, "ja_JP.UTF-8").out, "\xE3\x81\x82\n");
+    EXPECT_EQ(runTool({"export", list}, "C").out, "\xE2\x80\x9A\xC2\xA0\n");
+}
+
+} // namespace
+} // namespace margrove

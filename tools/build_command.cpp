@@ -1,0 +1,70 @@
+#include "platform/ansi_code_page.h"
+#include "platform/atomic_file.h"
+#include "platform/binary_file.h"
+#include "platform/io_error.h"
+#include "reflists/list_text.h"
+#include "tools/commands.h"
+#include "tools/list_kind.h"
+
+#include <stdexcept>
+
+namespace margrove::tools {
+
+namespace {
+
+std::string readText(const std::string& path) {
+    try {
+        BinaryFile file = BinaryFile::openExisting(path);
+        std::string text(static_cast<std::size_t>(file.size()), '\0');
+        file.readExact(text.data(), text.size());
+        file.close();
+        return text;
+    } catch (const InOutError& error) {
+        throw std::runtime_error(path + ": " + error.what());
+    }
+}
+
+int runBuild(const CommandLine& line, ToolStreams& streams) {
+    const std::string& textPath = line.arguments[0];
+    const std::string& listPath = line.arguments[1];
+    const ListFormat format = chosenFormat(line, listPath);
+    const std::string text = readText(textPath);
+    std::string bytes;
+    try {
+        bytes = listFileFromText(text, format, entriesTakenFor(listPath, format), ansiCodePage());
+    } catch (const ListTextError& error) {
+        reportError(streams, textPath + ": " + error.what() + "; " + listPath + " not written");
+        return ExitFailure;
+    }
+    if (!replaceFileContents(listPath, bytes)) {
+        reportError(streams, listPath + ": cannot write the file");
+        return ExitFailure;
+    }
+    return ExitSuccess;
+}
+
+} // namespace
+
+const Command& buildCommand() {
+    static const Command command{
+        "build",
+        "build [--kind KIND] TEXT OUT.lst",
+        "write a list file from its UTF-8 text form",
+        "Turns TEXT, in the text form that 'export' prints, into the list file OUT.lst.\n"
+        "Building what 'export' printed gives back the same bytes for every file that\n"
+        "the editor loads whole.\n\n"
+        "  --kind KIND  8bit, font or format; by default guessed from OUT.lst's name\n"
+        "               as for 'export'.\n\n"
+        "Text that the editor would not load as written is refused with the line at\n"
+        "fault, and OUT.lst is left as it was: a character the ANSI code page cannot\n"
+        "write, a zero inside an entry, more entries than the list's table takes, a\n"
+        "file over 16384 bytes, or a last string that would run into the buffer's end.\n"
+        "OUT.lst is replaced in one step, never left half written. A UTF-8 byte-order\n"
+        "mark is skipped; CR LF line ends are read as LF.\n",
+        ArgumentSpec{{{"--kind", true}}, 2, 2},
+        runBuild,
+    };
+    return command;
+}
+
+} // namespace margrove::tools

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tools/command_line.h"
+
+#include <ostream>
+#include <string_view>
+
+namespace margrove::tools {
+
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+inline constexpr std::string_view ToolName = "margrove-lists";
+
+struct ToolStreams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// One command of the tool: how it is called, its help and what it does.
+struct Command {
+    std::string_view name;
+    std::string_view usage;   // after the tool's name
+    std::string_view summary; // one line for the tool's help
+    std::string_view help;    // what --help prints after the usage line
+    ArgumentSpec arguments;
+    int (*run)(const CommandLine& line, ToolStreams& streams);
+};
+
+const Command& dumpCommand();
+const Command& exportCommand();
+const Command& buildCommand();
+const Command& checkCommand();
+const Command& recordCommand();
+const Command& explainCommand();
+
+// Writes "margrove-lists: text" and a line break to the error stream.
+void reportError(ToolStreams& streams, std::string_view text);
+
+} // namespace margrove::tools

@@ -1,0 +1,78 @@
+#include "tools/list_kind.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace margrove::tools {
+
+namespace {
+
+std::string_view baseName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+} // namespace
+
+std::optional<ListFormat> formatNamed(std::string_view kind) {
+    if (kind == "8bit")
+        return ListFormat::ByteStrings;
+    if (kind == "font")
+        return ListFormat::WideStrings;
+    if (kind == "format")
+        return ListFormat::ByteMatrix;
+    return std::nullopt;
+}
+
+std::string_view formatName(ListFormat format) {
+    switch (format) {
+    case ListFormat::ByteStrings:
+        return "8bit";
+    case ListFormat::WideStrings:
+        return "font";
+    case ListFormat::ByteMatrix:
+        return "format";
+    }
+    return "8bit";
+}
+
+ListFormat guessedFormat(std::string_view path) {
+    const std::string name = lowerCase(baseName(path));
+    if (!name.ends_with(".lst"))
+        return ListFormat::ByteStrings;
+    if (name.starts_with("font"))
+        return ListFormat::WideStrings;
+    if (name.starts_with("format"))
+        return ListFormat::ByteMatrix;
+    return ListFormat::ByteStrings;
+}
+
+std::size_t entriesTakenFor(std::string_view path, ListFormat format) {
+    std::size_t largest = 0;
+    for (const ListFileSpec& file : listFiles()) {
+        if (file.format != format)
+            continue;
+        if (baseName(file.path) == baseName(path))
+            return file.entriesTaken;
+        largest = std::max(largest, file.entriesTaken);
+    }
+    return largest;
+}
+
+ListFormat chosenFormat(const CommandLine& line, std::string_view path) {
+    if (!line.has("--kind"))
+        return guessedFormat(path);
+    if (std::optional<ListFormat> format = formatNamed(line.value("--kind")))
+        return *format;
+    throw UsageError("unknown kind " + line.value("--kind") + " (8bit, font or format)");
+}
+
+} // namespace margrove::tools

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "reflists/reference_tables.h"
+#include "tools/command_line.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace margrove::tools {
+
+// The format named on the command line: "8bit", "font" or "format".
+std::optional<ListFormat> formatNamed(std::string_view kind);
+std::string_view formatName(ListFormat format);
+
+// font*.lst is the font list, format*.lst the type codes, anything else an
+// 8-bit string list; letter case does not matter.
+ListFormat guessedFormat(std::string_view path);
+
+// How many entries the editor takes from a list file of that name: the count
+// of its table when it is one of the seven list files in that format, or else
+// the largest table of the format, so that no table could take more.
+std::size_t entriesTakenFor(std::string_view path, ListFormat format);
+
+// The format --kind names, or else the one guessed from path; an unknown kind
+// raises UsageError.
+ListFormat chosenFormat(const CommandLine& line, std::string_view path);
+
+} // namespace margrove::tools

@@ -1,0 +1,81 @@
+#include "tools/tool.h"
+
+#include <array>
+#include <functional>
+
+namespace margrove::tools {
+
+namespace {
+
+const std::array<std::reference_wrapper<const Command>, 6>& commands() {
+    static const std::array<std::reference_wrapper<const Command>, 6> all = {
+        dumpCommand(),  exportCommand(), buildCommand(),
+        checkCommand(), recordCommand(), explainCommand(),
+    };
+    return all;
+}
+
+void printToolHelp(std::ostream& out) {
+    out << "usage: " << ToolName << " COMMAND [OPTIONS] [ARGUMENTS]\n\n"
+        << "Reads and writes Margrove's reference list files with the editor's own code.\n\n"
+        << "Commands:\n";
+    for (const Command& command : commands()) {
+        std::string usage(command.usage);
+        usage.resize(std::max<std::size_t>(usage.size() + 2, 36), ' ');
+        out << "  " << usage << command.summary << '\n';
+    }
+    out << "\nRun '" << ToolName << " COMMAND --help' for a command's details.\n"
+        << "Exit codes: 0 done, 1 failed, 2 called wrongly.\n";
+}
+
+int usageFailure(ToolStreams& streams, std::string_view what, std::string_view usage) {
+    streams.err << ToolName << ": " << what << '\n'
+                << "usage: " << ToolName << ' ' << usage << '\n';
+    return ExitUsage;
+}
+
+} // namespace
+
+void reportError(ToolStreams& streams, std::string_view text) {
+    streams.err << ToolName << ": " << text << '\n';
+}
+
+int runTool(std::span<const std::string> words, ToolStreams& streams) {
+    constexpr std::string_view toolUsage = "COMMAND [OPTIONS] [ARGUMENTS] (see --help)";
+    if (words.empty())
+        return usageFailure(streams, "missing command", toolUsage);
+    if (words[0] == "--help") {
+        printToolHelp(streams.out);
+        return ExitSuccess;
+    }
+    const Command* command = nullptr;
+    for (const Command& candidate : commands())
+        if (candidate.name == words[0])
+            command = &candidate;
+    if (command == nullptr)
+        return usageFailure(streams, "unknown command " + words[0], toolUsage);
+
+    CommandLine line;
+    try {
+        line = parseCommandLine(command->arguments, words.subspan(1));
+    } catch (const UsageError& error) {
+        return usageFailure(streams, std::string(command->name) + ": " + error.what(),
+                            command->usage);
+    }
+    if (line.has("--help")) {
+        streams.out << "usage: " << ToolName << ' ' << command->usage << "\n\n" << command->help;
+        return ExitSuccess;
+    }
+    // Whatever a command cannot do ends here with its message.
+    try {
+        return command->run(line, streams);
+    } catch (const UsageError& error) {
+        return usageFailure(streams, std::string(command->name) + ": " + error.what(),
+                            command->usage);
+    } catch (const std::exception& error) {
+        reportError(streams, error.what());
+        return ExitFailure;
+    }
+}
+
+} // namespace margrove::tools
