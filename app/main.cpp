@@ -2,7 +2,6 @@
 #include "app/window_globals.h"
 
 #include <QApplication>
-
 #include <cstdio>
 
 int main(int argc, char* argv[]) {

@@ -7,7 +7,7 @@ namespace margrove {
 struct MainLayout {
     int textAreaWidth;
     int opcodeListLeft;
-    int listHeight;  // the event list, the text area and the opcode list
+    int listHeight; // the event list, the text area and the opcode list
     int structureTop;
     int nameTop;
     int informationTop;

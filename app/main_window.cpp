@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,6 +33,8 @@ QLabel* staticText(QWidget* parent, const char* caption, QRect geometry) {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Table texts are shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }
@@ -82,8 +83,8 @@ void TForm1::createControls() {
     QFont bold = TntStaticText3->font();
     bold.setBold(true);
     TntStaticText3->setFont(bold);
-    TntStaticText1 =
-        staticText(client, "Information regarding the parameter or the instruction", {8, 488, 252, 17});
+    TntStaticText1 = staticText(client, "Information regarding the parameter or the instruction",
+                                {8, 488, 252, 17});
 
     setTabOrder(ListBox1, TntMemo1);
     setTabOrder(TntMemo1, TntListBox1);
@@ -102,7 +103,7 @@ void TForm1::createMenus() {
     auto guarded = [this](void (TForm1::*handler)()) {
         return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
     };
-    auto item = [this](QMenu* menu, const char* caption, QKeySequence shortcut) {
+    auto item = [](QMenu* menu, const char* caption, QKeySequence shortcut) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -156,9 +157,10 @@ void TForm1::ListBox1Click() {
     int row = ListBox1->currentRow();
     TntStaticText1->clear();
     TntStaticText2->clear();
-    TntStaticText3->setText(row >= 0 && static_cast<std::size_t>(row) < EventNameSlots
-                                ? fromAnsi(ReferenceTables.EventNames[static_cast<std::size_t>(row)])
-                                : QString());
+    TntStaticText3->setText(
+        row >= 0 && static_cast<std::size_t>(row) < EventNameSlots
+            ? fromAnsi(ReferenceTables.EventNames[static_cast<std::size_t>(row)])
+            : QString());
 }
 
 void TForm1::FormResize() {

@@ -19,9 +19,9 @@ public:
     QListWidget* ListBox1 = nullptr;
     QPlainTextEdit* TntMemo1 = nullptr;
     QListWidget* TntListBox1 = nullptr;
-    QLabel* TntStaticText1 = nullptr;  // information
-    QLabel* TntStaticText2 = nullptr;  // instruction structure
-    QLabel* TntStaticText3 = nullptr;  // name
+    QLabel* TntStaticText1 = nullptr; // information
+    QLabel* TntStaticText2 = nullptr; // instruction structure
+    QLabel* TntStaticText3 = nullptr; // name
 
     // The content area's size at the designed layout.
     static constexpr int DesignedClientWidth = 825;

@@ -1,8 +1,8 @@
 #include "app/main_window.h"
+#include "bench/offscreen_application.h"
 #include "platform/error_box.h"
 #include "reflists/reference_tables.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,21 +16,10 @@
 namespace margrove {
 namespace {
 
-// The program's one offscreen application, unless another benchmark made it first.
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "margrove-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
-
 // One shown main window for every run, over tables that name the typed instruction.
 TForm1& mainWindow() {
     static const std::unique_ptr<TForm1> window = [] {
-        ensureApplication();
+        margrove::bench::ensureOffscreenApplication();
         // Started in an empty folder, it finds no lists and reports that quietly.
         const QTemporaryDir emptyFolder;
         const QString workingFolder = QDir::currentPath();

@@ -1,9 +1,9 @@
+#include "bench/offscreen_application.h"
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/lists.h"
 #include "reflists/reference_tables.h"
 #include "settings/editor_settings.h"
 
-#include <QApplication>
 #include <QPixmap>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -11,17 +11,6 @@
 #include <string>
 
 namespace {
-
-// The program's one offscreen application, unless another benchmark made it first.
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "margrove-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
 
 // Fills the process-wide tables as full as the list files make them, with
 // texts of a typical length, for the PSX; puts back what they held when it goes.
@@ -65,7 +54,7 @@ private:
 
 // Shows the list editor for a list, as the menu does, and paints its grid once.
 void BM_ListEditorShow(benchmark::State& state) {
-    ensureApplication();
+    margrove::bench::ensureOffscreenApplication();
     const LoadedPsxLists lists;
     margrove::TForm3 form;
     const auto code = static_cast<std::uint8_t>(state.range(0));

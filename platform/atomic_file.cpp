@@ -11,6 +11,9 @@ namespace margrove {
 
 namespace {
 
+const AtomicWriteSteps realSteps;
+const AtomicWriteSteps* steps = &realSteps;
+
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
@@ -18,14 +21,19 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string baseNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+        ssize_t written = steps->write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A write that makes no progress would otherwise loop for ever.
+        if (written <= 0)
             return false;
-        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -38,6 +46,34 @@ mode_t newFileMode() {
 }
 
 } // namespace
+
+int AtomicWriteSteps::createTemporary(char* pattern) const {
+    return ::mkstemp(pattern);
+}
+
+int AtomicWriteSteps::setMode(int fd, mode_t mode) const {
+    return ::fchmod(fd, mode);
+}
+
+ssize_t AtomicWriteSteps::write(int fd, const void* bytes, size_t count) const {
+    return ::write(fd, bytes, count);
+}
+
+int AtomicWriteSteps::flush(int fd) const {
+    return ::fsync(fd);
+}
+
+int AtomicWriteSteps::close(int fd) const {
+    return ::close(fd);
+}
+
+int AtomicWriteSteps::rename(const char* from, const char* to) const {
+    return ::rename(from, to);
+}
+
+void setAtomicWriteSteps(const AtomicWriteSteps* replacement) {
+    steps = replacement ? replacement : &realSteps;
+}
 
 std::string resolveLinks(const std::string& path) {
     std::string current = path;
@@ -66,13 +102,14 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
         return false;
     }
 
-    std::string temporary = folderOf(target) + "/.mg.ini.XXXXXX";
-    int fd = ::mkstemp(temporary.data());
+    // A hidden name beside the file, so that the rename stays in one folder.
+    std::string temporary = folderOf(target) + "/." + baseNameOf(target) + ".XXXXXX";
+    int fd = steps->createTemporary(temporary.data());
     if (fd < 0)
         return false;
-    bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    bool written = steps->setMode(fd, mode) == 0 && writeAll(fd, bytes) && steps->flush(fd) == 0;
+    written = steps->close(fd) == 0 && written;
+    if (!written || steps->rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -55,8 +55,13 @@ std::int64_t BinaryFile::size() const {
 void BinaryFile::seek(std::int64_t position) {
     if (position < 0)
         throw InOutError(InOutError::NegativeSeek);
-    if (::lseek(fd_, position, SEEK_SET) < 0)
+    if (::lseek(fd_, position, SEEK_SET) < 0) {
+        // A position past the largest file the file system can hold lies
+        // beyond this file's end too.
+        if (errno == EINVAL)
+            throw InOutError(InOutError::ReadBeyondEnd);
         raiseFromErrno();
+    }
 }
 
 void BinaryFile::readExact(void* buffer, std::size_t count) {

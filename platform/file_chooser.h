@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -18,8 +17,7 @@ public:
     // filter: "description|pattern|description|pattern..." as the editor
     // gives it; the first entry is selected. Only an existing file can be
     // chosen. The chosen file's full path, or nullopt on cancel.
-    virtual std::optional<QString> chooseExistingFile(QWidget* parent,
-                                                      const QString& initialFolder,
+    virtual std::optional<QString> chooseExistingFile(QWidget* parent, const QString& initialFolder,
                                                       const QString& filter) = 0;
 };
 

@@ -158,8 +158,8 @@ std::string withIniValue(std::string_view text, std::string_view section, std::s
     if (found.keyLine) {
         lines[*found.keyLine].content = keyLine;
     } else {
-        std::size_t after = found.sectionLine ? found.lastKeyLine.value_or(*found.sectionLine)
-                                              : lines.size();
+        std::size_t after =
+            found.sectionLine ? found.lastKeyLine.value_or(*found.sectionLine) : lines.size();
         if (!found.sectionLine)
             lines.push_back({sectionLine, eol});
         else

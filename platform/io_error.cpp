@@ -50,7 +50,7 @@ int inOutErrorCodeFromErrno(int errnoValue) {
         // An unlisted number that equals a code with a text of its own would
         // show that text for a cause it doesn't name.
         return inOutErrorText(errnoValue).starts_with("I/O error ") ? errnoValue
-                                                                     : InOutError::DeviceError;
+                                                                    : InOutError::DeviceError;
     }
 }
 

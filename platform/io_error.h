@@ -17,12 +17,12 @@ public:
     static constexpr int InvalidFilename = 3;
     static constexpr int TooManyOpenFiles = 4;
     static constexpr int AccessDenied = 5;
-    static constexpr int InvalidName = 123;   // an empty path
-    static constexpr int NegativeSeek = 131;  // a position before the file's start
+    static constexpr int InvalidName = 123;  // an empty path
+    static constexpr int NegativeSeek = 131; // a position before the file's start
     static constexpr int ReadBeyondEnd = 100;
     static constexpr int DiskFull = 101;
     static constexpr int InvalidNumericInput = 106;
-    static constexpr int DeviceError = 1117;  // a device failed to read or write
+    static constexpr int DeviceError = 1117; // a device failed to read or write
 
 private:
     int code_;

@@ -10,9 +10,8 @@ QStringList nameFiltersFromPairs(const QString& filter) {
         QString pattern = parts[i + 1];
         pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
         const QString suffix = QLatin1Char('(') + pattern + QLatin1Char(')');
-        filters.append(description.endsWith(suffix)
-                           ? description
-                           : description + QLatin1Char(' ') + suffix);
+        filters.append(description.endsWith(suffix) ? description
+                                                    : description + QLatin1Char(' ') + suffix);
     }
     return filters;
 }

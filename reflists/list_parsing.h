@@ -14,9 +14,9 @@ using ListBuffer = std::array<unsigned char, ListBufferSize>;
 
 // What parsing a string list made of the buffer.
 struct ListParseResult {
-    std::size_t stored = 0;      // entries stored, from the first one on
-    bool droppedUnterminated = false;  // a string reached the buffer's end unterminated
-    std::size_t bytesUsed = 0;   // the cursor when parsing ended
+    std::size_t stored = 0;           // entries stored, from the first one on
+    bool droppedUnterminated = false; // a string reached the buffer's end unterminated
+    std::size_t bytesUsed = 0;        // the cursor when parsing ended
 };
 
 // Strings of non-zero bytes, each ended by a zero byte, into entries in order.

@@ -163,7 +163,9 @@ std::string describeCharacter(std::u16string_view character) {
         c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(character[1]) - 0xDC00);
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    return "\"" + utf16ToUtf8(character) + "\" (" + code + ")";
+    std::string description = "\"";
+    description.append(utf16ToUtf8(character)).append("\" (").append(code).append(")");
+    return description;
 }
 
 // Writes text through the code page, refusing any character the page cannot
@@ -366,7 +368,8 @@ std::string matrixFromLines(const std::vector<std::string_view>& lines, std::siz
             const unsigned value =
                 digits ? static_cast<unsigned>(std::stoi(std::string(token))) : 256;
             if (value > 255)
-                refuse(i + 1, "\"" + std::string(token) + "\" is not a type code from 0 to 255");
+                refuse(i + 1, std::string(1, '"').append(token).append(
+                                  "\" is not a type code from 0 to 255"));
             if (++codes > CodesPerLine)
                 refuse(i + 1, "an opcode has only 16 type codes");
             bytes += static_cast<char>(value);

@@ -17,8 +17,7 @@ using ParameterTypeCode = std::uint8_t;
 
 // A table with one entry per parameter slot of every opcode, stored row by
 // row as in the list files: entry (o, p) is slot o * 16 + p.
-template <typename T>
-struct PerParameter {
+template <typename T> struct PerParameter {
     std::array<T, OpcodeCount * ParameterSlots> slots{};
 
     T& operator()(std::size_t opcode, std::size_t parameter) {
@@ -44,7 +43,7 @@ struct ReferenceTableSet {
 // The list files under a working directory, in the order they are loaded.
 enum class ListFormat { ByteStrings, WideStrings, ByteMatrix };
 struct ListFileSpec {
-    const char* path;  // relative to the working directory
+    const char* path; // relative to the working directory
     ListFormat format;
     std::size_t entriesTaken;
 };

@@ -20,7 +20,12 @@ struct EditorSettingsRecord {
 };
 
 // Indexes of autosave_targets and autosave_triggers.
-enum AutosaveTarget { AutosaveQuicksave = 0, AutosaveTestEvt = 1, AutosaveIso = 2, AutosaveAttackOut = 3 };
+enum AutosaveTarget {
+    AutosaveQuicksave = 0,
+    AutosaveTestEvt = 1,
+    AutosaveIso = 2,
+    AutosaveAttackOut = 3
+};
 enum AutosaveTrigger { AutosaveWhenDisabled = 0, AutosaveWhenSwitching = 1 };
 
 inline constexpr const char* SettingsSection = "Settings";

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
-
 #include <memory>
 
 namespace margrove {
@@ -110,7 +109,8 @@ private Q_SLOTS:
 
     void aMissingListIsReportedOnceAndStartUpGoesOn_data() {
         QTest::addColumn<QString>("missing");
-        for (const char* name : {"lists/font_PSX_US.lst", "lists/format.lst", "lists/events_PSX_US.lst"})
+        for (const char* name :
+             {"lists/font_PSX_US.lst", "lists/format.lst", "lists/events_PSX_US.lst"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -165,14 +165,20 @@ private Q_SLOTS:
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::newRow("Open") << QStringLiteral("Open") << QKeySequence(QStringLiteral("Ctrl+O"));
         QTest::newRow("Save") << QStringLiteral("Save") << QKeySequence(QStringLiteral("Ctrl+S"));
-        QTest::newRow("Import") << QStringLiteral("Import") << QKeySequence(QStringLiteral("Ctrl+I"));
-        QTest::newRow("Export") << QStringLiteral("Export") << QKeySequence(QStringLiteral("Ctrl+E"));
+        QTest::newRow("Import") << QStringLiteral("Import")
+                                << QKeySequence(QStringLiteral("Ctrl+I"));
+        QTest::newRow("Export") << QStringLiteral("Export")
+                                << QKeySequence(QStringLiteral("Ctrl+E"));
         QTest::newRow("Exit") << QStringLiteral("Exit") << QKeySequence();
-        QTest::newRow("ATTACK.OUT") << QStringLiteral("ATTACK.OUT") << QKeySequence(QStringLiteral("Ctrl+A"));
-        QTest::newRow("Event Name") << QStringLiteral("Event Name") << QKeySequence(QStringLiteral("F1"));
-        QTest::newRow("Instructions") << QStringLiteral("Instructions") << QKeySequence(QStringLiteral("F2"));
+        QTest::newRow("ATTACK.OUT")
+            << QStringLiteral("ATTACK.OUT") << QKeySequence(QStringLiteral("Ctrl+A"));
+        QTest::newRow("Event Name")
+            << QStringLiteral("Event Name") << QKeySequence(QStringLiteral("F1"));
+        QTest::newRow("Instructions")
+            << QStringLiteral("Instructions") << QKeySequence(QStringLiteral("F2"));
         QTest::newRow("Font") << QStringLiteral("Font") << QKeySequence(QStringLiteral("F7"));
-        QTest::newRow("Preferences") << QStringLiteral("Preferences") << QKeySequence(QStringLiteral("Ctrl+P"));
+        QTest::newRow("Preferences")
+            << QStringLiteral("Preferences") << QKeySequence(QStringLiteral("Ctrl+P"));
         QTest::newRow("About") << QStringLiteral("About") << QKeySequence();
     }
 

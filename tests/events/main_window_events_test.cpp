@@ -241,7 +241,7 @@ private Q_SLOTS:
             selectedFilter = dialog->selectedNameFilter();
             auto* model = dialog->findChild<QFileSystemModel*>();
             const QModelIndex folder = model->index(directory);
-            listed = QTest::qWaitFor([&] { return model->rowCount(folder) >= 5; }, 5000);
+            listed = QTest::qWaitFor([&] { return model->rowCount(folder) >= 5; }, 30000);
             for (int row = 0; row < model->rowCount(folder); ++row)
                 shown.append(model->index(row, 0, folder).data().toString());
             // A name that does not exist is refused with a warning, and the

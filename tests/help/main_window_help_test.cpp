@@ -41,9 +41,14 @@ void fillReferenceTables() {
         tables.InstructionNames[opcode] = "Op" + std::to_string(opcode);
 }
 
+bool showsRichText(const QLabel* caption) {
+    return caption->textFormat() == Qt::RichText ||
+           (caption->textFormat() == Qt::AutoText && Qt::mightBeRichText(caption->text()));
+}
+
 // What a caption reads as, whether it holds plain or rich text.
 QString shownText(const QLabel* caption) {
-    if (caption->textFormat() != Qt::RichText)
+    if (!showsRichText(caption))
         return caption->text();
     QTextDocument document;
     document.setHtml(caption->text());
@@ -52,7 +57,7 @@ QString shownText(const QLabel* caption) {
 
 // The parts of a caption shown in bold.
 QString boldText(const QLabel* caption) {
-    if (caption->textFormat() != Qt::RichText)
+    if (!showsRichText(caption))
         return {};
     QTextDocument document;
     document.setHtml(caption->text());
@@ -102,10 +107,10 @@ private:
 
     void compareCaptions(const TForm1& window, const QString& information, const QString& structure,
                          const QString& name, const QString& bold) {
-        QCOMPARE(window.TntStaticText1->text(), information);
+        QCOMPARE(shownText(window.TntStaticText1), information);
         QCOMPARE(shownText(window.TntStaticText2), structure);
         QCOMPARE(boldText(window.TntStaticText2), bold);
-        QCOMPARE(window.TntStaticText3->text(), name);
+        QCOMPARE(shownText(window.TntStaticText3), name);
     }
 
 private Q_SLOTS:

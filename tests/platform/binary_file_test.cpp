@@ -3,10 +3,9 @@
 #include "support/open_descriptors.h"
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace margrove {
@@ -25,9 +24,15 @@ std::string openFailure(const std::string& path) {
 
 TEST(InOutError, TextsByCode) {
     const std::pair<int, const char*> cases[] = {
-        {2, "File not found"},      {3, "Invalid filename"},       {4, "Too many open files"},
-        {5, "File access denied"},  {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {131, "I/O error 131"},    {32, "I/O error 32"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {131, "I/O error 131"},
+        {32, "I/O error 32"},
     };
     for (auto [code, text] : cases) {
         EXPECT_EQ(InOutError(code).what(), std::string(text));
@@ -36,10 +41,10 @@ TEST(InOutError, TextsByCode) {
 }
 
 TEST(InOutError, CodesFromErrno) {
-    const std::pair<int, int> cases[] = {{ENOENT, 2}, {ENOTDIR, 2}, {EINVAL, 3}, {ENAMETOOLONG, 3},
-                                         {EMFILE, 4}, {ENFILE, 4},  {EACCES, 5}, {EPERM, 5},
-                                         {EISDIR, 5}, {ENOSPC, 101}, {EIO, 1117},
-                                         {EINTR, 1117}, {ELOOP, ELOOP}};
+    const std::pair<int, int> cases[] = {
+        {ENOENT, 2}, {ENOTDIR, 2},  {EINVAL, 3},   {ENAMETOOLONG, 3}, {EMFILE, 4},
+        {ENFILE, 4}, {EACCES, 5},   {EPERM, 5},    {EISDIR, 5},       {ENOSPC, 101},
+        {EIO, 1117}, {EINTR, 1117}, {ELOOP, ELOOP}};
     for (auto [errnoValue, code] : cases)
         EXPECT_EQ(inOutErrorCodeFromErrno(errnoValue), code) << errnoValue;
 }

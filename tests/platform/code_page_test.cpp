@@ -17,7 +17,8 @@ TEST(AnsiCodePage, SingleBytePagesRoundTripEveryByte) {
 
 TEST(AnsiCodePage, WindowsMappingOf1252) {
     auto page = AnsiCodePage::create(1252);
-    EXPECT_EQ(page->toWide("\x80\x81\x8D\x8F\x90\x9D\xE9"), u"\u20AC\u0081\u008D\u008F\u0090\u009D\u00E9");
+    EXPECT_EQ(page->toWide("\x80\x81\x8D\x8F\x90\x9D\xE9"),
+              u"\u20AC\u0081\u008D\u008F\u0090\u009D\u00E9");
     EXPECT_EQ(page->toAnsi(u"\u20AC\u00E9"), "\x80\xE9");
 }
 

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QTest>
-
 #include <stdexcept>
 
 namespace margrove {
@@ -16,7 +15,8 @@ private Q_SLOTS:
     void fullStopRule_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << QStringLiteral("File not found") << QStringLiteral("File not found.");
+        QTest::newRow("letter") << QStringLiteral("File not found")
+                                << QStringLiteral("File not found.");
         QTest::newRow("full stop") << QStringLiteral("Done.") << QStringLiteral("Done.");
         QTest::newRow("digit") << QStringLiteral("I/O error 5") << QStringLiteral("I/O error 5.");
         QTest::newRow("blank") << QStringLiteral("Trailing ") << QStringLiteral("Trailing ");
@@ -51,16 +51,19 @@ private Q_SLOTS:
     void nameFiltersKeepEachPair_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("open") << QStringLiteral("Event files|*.EVT|Attack files|*.OUT|All (*.*)|*.*|")
+        QTest::newRow("open") << QStringLiteral(
+                                     "Event files|*.EVT|Attack files|*.OUT|All (*.*)|*.*|")
                               << QStringList{QStringLiteral("Event files (*.EVT)"),
                                              QStringLiteral("Attack files (*.OUT)"),
                                              QStringLiteral("All (*.*)")};
         QTest::newRow("pattern differs from description")
             << QStringLiteral("pSX quicksaves (*.psx)|*.psv|All (*.*)|*.*")
-            << QStringList{QStringLiteral("pSX quicksaves (*.psx) (*.psv)"), QStringLiteral("All (*.*)")};
+            << QStringList{QStringLiteral("pSX quicksaves (*.psx) (*.psv)"),
+                           QStringLiteral("All (*.*)")};
         QTest::newRow("several patterns")
             << QStringLiteral("Playstation Image (*.BIN, *.ISO, *.IMG)|*.BIN;*.ISO;*.IMG")
-            << QStringList{QStringLiteral("Playstation Image (*.BIN, *.ISO, *.IMG) (*.BIN *.ISO *.IMG)")};
+            << QStringList{
+                   QStringLiteral("Playstation Image (*.BIN, *.ISO, *.IMG) (*.BIN *.ISO *.IMG)")};
         QTest::newRow("a file name") << QStringLiteral("ATTACK.OUT|ATTACK.OUT")
                                      << QStringList{QStringLiteral("ATTACK.OUT (ATTACK.OUT)")};
     }
