@@ -76,7 +76,7 @@ std::u16string widened(std::string_view ascii) {
 std::u16string cameraStructure() {
     std::string text = "Camera( ";
     for (std::size_t slot = 0; slot < ParameterSlots; ++slot)
-        text += "p" + std::to_string(slot) + " ; ";
+        text.append("p").append(std::to_string(slot)).append(" ; ");
     return widened(text + ")");
 }
 

@@ -43,8 +43,9 @@ ProcessRun runTool(const std::vector<std::string>& words, const std::string& loc
     testing::TempFolder capture;
     std::string command = "env LC_ALL=" + quoted(locale) + " " + quoted(Tool);
     for (const std::string& word : words)
-        command += " " + quoted(word);
-    command += " >" + quoted(capture.file("out")) + " 2>" + quoted(capture.file("err"));
+        command.append(" ").append(quoted(word));
+    command.append(" >").append(quoted(capture.file("out")));
+    command.append(" 2>").append(quoted(capture.file("err")));
     const int status = std::system(command.c_str());
     ProcessRun run;
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
