@@ -189,6 +189,22 @@ void appendThroughCodePage(std::string& bytes, std::u16string_view text,
     }
 }
 
+// The character an escape stands for in every kind of list: "\\", "\n", "\r", "\t".
+std::optional<char16_t> characterEscape(char letter) {
+    switch (letter) {
+    case '\\':
+        return u'\\';
+    case 'n':
+        return u'\n';
+    case 'r':
+        return u'\r';
+    case 't':
+        return u'\t';
+    default:
+        return std::nullopt;
+    }
+}
+
 TextEntry readByteEntry(LineReader& reader, const AnsiCodePage& codePage) {
     TextEntry entry;
     std::u16string pending; // text still to go through the code page
@@ -201,16 +217,12 @@ TextEntry readByteEntry(LineReader& reader, const AnsiCodePage& codePage) {
             appendUtf16(pending, *c);
             continue;
         }
-        switch (const char letter = reader.escapeLetter()) {
-        case '\\':
-            pending += u'\\';
-            break;
-        case 'n':
-        case 'r':
-        case 't':
-            flush();
-            entry.bytes += letter == 'n' ? '\n' : letter == 'r' ? '\r' : '\t';
-            break;
+        const char letter = reader.escapeLetter();
+        if (std::optional<char16_t> c = characterEscape(letter)) {
+            pending += *c;
+            continue;
+        }
+        switch (letter) {
         case 'x':
             flush();
             entry.bytes += static_cast<char>(reader.hexDigits(2));
@@ -239,19 +251,12 @@ TextEntry readWideEntry(LineReader& reader) {
             appendUtf16(entry.units, *c);
             continue;
         }
-        switch (const char letter = reader.escapeLetter()) {
-        case '\\':
-            entry.units += u'\\';
-            break;
-        case 'n':
-            entry.units += u'\n';
-            break;
-        case 'r':
-            entry.units += u'\r';
-            break;
-        case 't':
-            entry.units += u'\t';
-            break;
+        const char letter = reader.escapeLetter();
+        if (std::optional<char16_t> c = characterEscape(letter)) {
+            entry.units += *c;
+            continue;
+        }
+        switch (letter) {
         case 'u':
             entry.units += static_cast<char16_t>(reader.hexDigits(4));
             break;

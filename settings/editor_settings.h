@@ -17,6 +17,8 @@ struct EditorSettingsRecord {
     std::u16string path_attackout;
     std::array<bool, 4> autosave_targets{};
     std::array<bool, 2> autosave_triggers{};
+
+    bool operator==(const EditorSettingsRecord&) const = default;
 };
 
 // Indexes of autosave_targets and autosave_triggers.

@@ -5,6 +5,7 @@
 #include "platform/ansi_code_page.h"
 #include "platform/ini_file.h"
 #include "settings/editor_settings.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +15,6 @@ namespace margrove {
 namespace {
 
 using testing::TempFolder;
-
-EditorSettingsRecord savedRecord() {
-    EditorSettingsRecord record;
-    record.IsPSP = true;
-    record.path_quicksave = u"/saves/quick.sav";
-    record.path_testevt = u"/games/TEST.EVT";
-    record.path_iso = u"/games/new.iso";
-    record.path_attackout = u"/games/ATTACK.OUT";
-    record.autosave_targets = {false, true, true, false};
-    record.autosave_triggers = {true, false};
-    return record;
-}
-
-bool sameRecord(const EditorSettingsRecord& a, const EditorSettingsRecord& b) {
-    return a.IsPSP == b.IsPSP && a.path_quicksave == b.path_quicksave &&
-           a.path_testevt == b.path_testevt && a.path_iso == b.path_iso &&
-           a.path_attackout == b.path_attackout && a.autosave_targets == b.autosave_targets &&
-           a.autosave_triggers == b.autosave_triggers;
-}
 
 struct BadIniCase {
     const char* name;
@@ -62,10 +44,10 @@ TEST_P(BadIniFile, ReadsByTheRulesAndSavesAroundWhatItDoesNotOwn) {
     EXPECT_EQ(read.path_iso, ansiToWide(c.path_iso));
     EXPECT_EQ(read.path_testevt, u"");
 
-    writeSettings(ini, savedRecord());
+    writeSettings(ini, testing::filledSettingsRecord());
     EditorSettingsRecord again;
     readSettings(ini, again);
-    EXPECT_TRUE(sameRecord(again, savedRecord()));
+    EXPECT_EQ(again, testing::filledSettingsRecord());
     EXPECT_NE(folder.read("mg.ini").find(c.kept), std::string::npos) << "lost: " << c.kept;
 }
 
@@ -120,9 +102,9 @@ TEST(RandomIniFile, SaveReadsBackOverAnyBytes) {
         const IniFile ini(folder.file("mg.ini"));
         EditorSettingsRecord read;
         readSettings(ini, read);
-        writeSettings(ini, savedRecord());
+        writeSettings(ini, testing::filledSettingsRecord());
         readSettings(ini, read);
-        ASSERT_TRUE(sameRecord(read, savedRecord())) << "file: " << folder.read("mg.ini");
+        ASSERT_EQ(read, testing::filledSettingsRecord()) << "file: " << folder.read("mg.ini");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ini_file.h"
 #include "platform/ini_text.h"
 #include "settings/editor_settings.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 
 #include <cerrno>
@@ -34,18 +35,6 @@ using testing::TempFolder;
 
 const std::string OldBytes =
     "; my editor\r\n[Settings]\r\nPSP=0\r\npath_iso=/games/old.iso\r\n[Window]\r\nleft=10\r\n";
-
-EditorSettingsRecord newRecord() {
-    EditorSettingsRecord record;
-    record.IsPSP = true;
-    record.path_quicksave = u"/saves/quick.sav";
-    record.path_testevt = u"/games/TEST.EVT";
-    record.path_iso = u"/games/new.iso";
-    record.path_attackout = u"/games/ATTACK.OUT";
-    record.autosave_targets = {true, false, true, false};
-    record.autosave_triggers = {false, true};
-    return record;
-}
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -211,13 +200,13 @@ TEST(StalledDisk, WriteThatMakesNoProgressIsRefused) {
     const std::string path = folder.file("mg.ini");
     const StalledWrite steps;
     const InstalledSteps installed(steps);
-    EXPECT_EQ(shownError([&] { writeSettings(IniFile(path), newRecord()); }),
+    EXPECT_EQ(shownError([&] { writeSettings(IniFile(path), testing::filledSettingsRecord()); }),
               expectedMessage(path));
     EXPECT_EQ(folder.read("mg.ini"), OldBytes);
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"mg.ini"});
 }
 
-// The keys of a save of newRecord(), in the order a save writes them.
+// The keys of a save of filledSettingsRecord(), in the order a save writes them.
 const std::pair<const char*, const char*> SavedKeys[] = {
     {"PSP", "1"},
     {"path_quicksave", "/saves/quick.sav"},
@@ -247,7 +236,8 @@ TEST(FailingSave, AnyFailingCallLeavesTheFileOfTheKeysBeforeIt) {
         const std::string path = folder.file("mg.ini");
         const FailingSteps steps(std::nullopt, call);
         const InstalledSteps installed(steps);
-        const std::string shown = shownError([&] { writeSettings(IniFile(path), newRecord()); });
+        const std::string shown =
+            shownError([&] { writeSettings(IniFile(path), testing::filledSettingsRecord()); });
         EXPECT_EQ(folder.read("mg.ini"), states.at(static_cast<std::size_t>(steps.renames())));
         EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"mg.ini"});
         if (!steps.failed()) {
@@ -289,7 +279,8 @@ int saveInChild(Runner runner, const std::string& path) {
         if (runner == Runner::OtherUser && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
             ::_exit(3);
-        const std::string shown = shownError([&] { writeSettings(IniFile(path), newRecord()); });
+        const std::string shown =
+            shownError([&] { writeSettings(IniFile(path), testing::filledSettingsRecord()); });
         if (!shown.empty() && shown != expectedMessage(path))
             std::fprintf(stderr, "shown: %s\n", shown.c_str());
         ::_exit(shown.empty() ? 1 : shown == expectedMessage(path) ? 0 : 2);
@@ -321,8 +312,9 @@ TEST_P(RefusedSave, KeepsTheFileAndNamesIt) {
     const std::string before = c.prepare(folder);
     const std::set<std::string> names = namesIn(folder.path());
     if (c.runner == Runner::ThisProcess) {
-        EXPECT_EQ(shownError([&] { writeSettings(IniFile(path), newRecord()); }),
-                  expectedMessage(path));
+        EXPECT_EQ(
+            shownError([&] { writeSettings(IniFile(path), testing::filledSettingsRecord()); }),
+            expectedMessage(path));
     } else {
         const int result = saveInChild(c.runner, path);
         if (result == 3)
@@ -377,7 +369,7 @@ TEST(LinkedSettings, SaveUpdatesTheLinkedFileAndKeepsTheLink) {
     TempFolder folder;
     folder.write("config/margrove.ini", OldBytes);
     fs::create_symlink("config/margrove.ini", folder.file("mg.ini"));
-    writeSettings(IniFile(folder.file("mg.ini")), newRecord());
+    writeSettings(IniFile(folder.file("mg.ini")), testing::filledSettingsRecord());
 
     std::string expected = OldBytes;
     for (auto [key, value] : SavedKeys)

@@ -16,11 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-auto fieldsOf(const EditorSettingsRecord& r) {
-    return std::tie(r.IsPSP, r.path_quicksave, r.path_testevt, r.path_iso, r.path_attackout,
-                    r.autosave_targets, r.autosave_triggers);
-}
-
 EditorSettingsRecord sampleRecord() {
     EditorSettingsRecord r;
     r.IsPSP = true;
@@ -194,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
     EditorSettingsRecord r = sampleRecord();
     readSettings(ini, r);
-    EXPECT_EQ(fieldsOf(r), fieldsOf(EditorSettingsRecord{}));
+    EXPECT_EQ(r, EditorSettingsRecord{});
     EXPECT_FALSE(fs::exists(ini.path()));
 }
 
@@ -216,7 +211,7 @@ TEST_F(SettingsFileTest, ReadsByTheFileRules) {
     expected.autosave_targets = {false, true, false, true};
     EditorSettingsRecord r = sampleRecord();
     readSettings(ini, r);
-    EXPECT_EQ(fieldsOf(r), fieldsOf(expected));
+    EXPECT_EQ(r, expected);
 }
 
 class SettingsRoundTrip : public SettingsFileTest,
@@ -224,7 +219,7 @@ class SettingsRoundTrip : public SettingsFileTest,
 
 TEST_P(SettingsRoundTrip, ReadsBackWhatWasSaved) {
     writeSettings(ini, GetParam());
-    EXPECT_EQ(fieldsOf(read()), fieldsOf(GetParam()));
+    EXPECT_EQ(read(), GetParam());
     // A second save over the first changes nothing.
     const std::string once = folder.read("mg.ini");
     writeSettings(ini, read());
@@ -334,7 +329,7 @@ TEST(ProcessSettings, LoadWithoutAFileCreatesNothing) {
         WorkingDirectory in(start.path());
         LoadSettings();
     }
-    EXPECT_EQ(fieldsOf(EditorSettings), fieldsOf(EditorSettingsRecord{}));
+    EXPECT_EQ(EditorSettings, EditorSettingsRecord{});
     EXPECT_TRUE(fs::is_empty(start.path()));
     SettingsFile.reset();
 }

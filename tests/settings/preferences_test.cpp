@@ -3,6 +3,7 @@
 #include "platform/file_chooser.h"
 #include "settings/editor_settings.h"
 #include "settings/preferences.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -66,18 +67,6 @@ const char* const KeyOrder[] = {"PSP",
 
 QString fromAnsi(const std::string& text) {
     return QString::fromStdU16String(ansiToWide(text));
-}
-
-EditorSettingsRecord storedRecord() {
-    EditorSettingsRecord r;
-    r.IsPSP = true;
-    r.path_quicksave = u"/saves/slot1.psv";
-    r.path_testevt = u"/game/TEST.EVT";
-    r.path_iso = u"/discs/game.bin";
-    r.path_attackout = u"/game/ATTACK.OUT";
-    r.autosave_targets = {true, false, true, false};
-    r.autosave_triggers = {false, true};
-    return r;
 }
 
 } // namespace
@@ -298,14 +287,14 @@ private Q_SLOTS:
     }
 
     void showFillsEveryControl() {
-        EditorSettings = storedRecord();
+        EditorSettings = testing::filledSettingsRecord();
         showDialog();
         QVERIFY(!button("RadioButton1")->isChecked());
         QVERIFY(button("RadioButton2")->isChecked());
-        QCOMPARE(edit("Edit1")->text(), QStringLiteral("/saves/slot1.psv"));
-        QCOMPARE(edit("Edit2")->text(), QStringLiteral("/game/TEST.EVT"));
-        QCOMPARE(edit("Edit3")->text(), QStringLiteral("/discs/game.bin"));
-        QCOMPARE(edit("Edit4")->text(), QStringLiteral("/game/ATTACK.OUT"));
+        QCOMPARE(edit("Edit1")->text(), QStringLiteral("/saves/quick.sav"));
+        QCOMPARE(edit("Edit2")->text(), QStringLiteral("/games/TEST.EVT"));
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("/games/new.iso"));
+        QCOMPARE(edit("Edit4")->text(), QStringLiteral("/games/ATTACK.OUT"));
         QVERIFY(button("TntCheckBox1")->isChecked());
         QVERIFY(!button("TntCheckBox2")->isChecked());
         QVERIFY(button("TntCheckBox3")->isChecked());
@@ -334,7 +323,7 @@ private Q_SLOTS:
 
     void leavingWithoutOkStoresNothing() {
         QFETCH(QString, how);
-        EditorSettings = storedRecord();
+        EditorSettings = testing::filledSettingsRecord();
         showDialog();
         button("RadioButton1")->click();
         edit("Edit1")->setText(QStringLiteral("/abandoned.psv"));
@@ -349,14 +338,14 @@ private Q_SLOTS:
 
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(recordValues(EditorSettings), recordValues(storedRecord()));
+        QCOMPARE(recordValues(EditorSettings), recordValues(testing::filledSettingsRecord()));
         QVERIFY(!settingsFileExists());
         QVERIFY(script.calls.isEmpty());
 
         // The next showing shows the stored values, not the abandoned ones.
         showDialog();
         QVERIFY(button("RadioButton2")->isChecked());
-        QCOMPARE(edit("Edit1")->text(), QStringLiteral("/saves/slot1.psv"));
+        QCOMPARE(edit("Edit1")->text(), QStringLiteral("/saves/quick.sav"));
         QVERIFY(!button("TntCheckBox2")->isChecked());
         QVERIFY(!button("CheckBox1")->isChecked());
     }
