@@ -38,10 +38,12 @@ install_missing_packages() {
         "${missing[@]}" >/dev/null
 }
 
-# build_preset PRESET [cmake options...]
+# build_preset CONFIGURE_PRESET [BUILD_PRESET]: configures with the preset's
+# own options only, so that ./run and ./test share the release folder without
+# reconfiguring it for each other; builds what BUILD_PRESET names (by default
+# everything).
 build_preset() {
-    local preset=$1
-    shift
-    cmake --preset "$preset" -S "$MARGROVE_ROOT" "$@" >/dev/null
-    cmake --build --preset "$preset" -j2
+    local configure=$1 build=${2:-$1}
+    cmake --preset "$configure" -S "$MARGROVE_ROOT" >/dev/null
+    cmake --build --preset "$build" -j2
 }

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "app/window_globals.h"
-#include "platform/error_box.h"
 #include "reflists/reference_tables.h"
+#include "support/error_box_capture.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
@@ -44,7 +44,7 @@ class MainWindowTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder;
-    QStringList errors;
+    std::unique_ptr<testing::ErrorBoxCapture> errors;
 
     // A main window started in a fresh working folder.
     std::unique_ptr<TForm1> start(int eventNames, const QString& missing = {}) {
@@ -52,8 +52,8 @@ private:
         writeLists(*folder, eventNames, missing);
         QDir::setCurrent(QString::fromStdString(folder->path()));
         ReferenceTables = ReferenceTableSet{};
-        errors.clear();
-        setErrorReporter([this](const QString& text) { errors.append(text); });
+        errors.reset();
+        errors = std::make_unique<testing::ErrorBoxCapture>();
         return std::make_unique<TForm1>();
     }
 
@@ -74,14 +74,14 @@ private:
 
 private Q_SLOTS:
     void cleanup() {
-        setErrorReporter({});
+        errors.reset();
         QDir::setCurrent(QDir::tempPath());
         folder.reset();
     }
 
     void startUpFillsTheEventList() {
         auto window = start(600);
-        QVERIFY(errors.isEmpty());
+        QVERIFY(errors->shown().isEmpty());
         QCOMPARE(window->windowTitle(), QStringLiteral("Margrove v1.00pre-pre-alpha"));
         QCOMPARE(window->ListBox1->count(), 500);
         QCOMPARE(window->ListBox1->item(0)->text(), QStringLiteral("000 Event 0"));
@@ -117,7 +117,7 @@ private Q_SLOTS:
     void aMissingListIsReportedOnceAndStartUpGoesOn() {
         QFETCH(QString, missing);
         auto window = start(500, missing);
-        QCOMPARE(errors, QStringList{QStringLiteral("File not found.")});
+        QCOMPARE(errors->shown(), QStringList{QStringLiteral("File not found.")});
         QCOMPARE(window->ListBox1->count(), 0);
     }
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
             menuAction(*window, QString::fromLatin1(caption))->trigger();
         QCOMPARE(window->TntStaticText3->text(), name);
         QCOMPARE(window->ListBox1->currentRow(), 4);
-        QVERIFY(errors.isEmpty());
+        QVERIFY(errors->shown().isEmpty());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "platform/error_box.h"
 #include "reflists/reference_tables.h"
+#include "support/error_box_capture.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -85,11 +85,11 @@ class MainWindowHelpTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder;
-    QStringList errors;
+    std::unique_ptr<testing::ErrorBoxCapture> errors;
 
     // A shown main window whose start-up found no lists and left the tables alone.
     std::unique_ptr<TForm1> start() {
-        errors.clear();
+        errors->take();
         auto window = std::make_unique<TForm1>();
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -117,12 +117,12 @@ private Q_SLOTS:
     void initTestCase() {
         folder = std::make_unique<testing::TempFolder>();
         QDir::setCurrent(QString::fromStdString(folder->path()));
-        setErrorReporter([this](const QString& text) { errors.append(text); });
+        errors = std::make_unique<testing::ErrorBoxCapture>();
         fillReferenceTables();
     }
 
     void cleanupTestCase() {
-        setErrorReporter({});
+        errors.reset();
         QDir::setCurrent(QDir::tempPath());
         folder.reset();
     }
@@ -130,7 +130,7 @@ private Q_SLOTS:
     void theInitialTextRunsNoHelp() {
         auto window = start();
         QVERIFY(window);
-        QCOMPARE(errors, QStringList{QStringLiteral("File not found.")});
+        QCOMPARE(errors->shown(), QStringList{QStringLiteral("File not found.")});
         QCOMPARE(window->TntMemo1->toPlainText(), QStringLiteral("DisplayMessage"));
         QCOMPARE(window->TntStaticText1->text(),
                  QStringLiteral("Information regarding the parameter or the instruction"));

@@ -1,14 +1,13 @@
 #include "platform/file_chooser.h"
+#include "support/modal_answers.h"
 #include "support/temp_folder.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
-#include <QTimer>
-#include <functional>
+#include <algorithm>
 
 namespace margrove {
 
@@ -17,20 +16,6 @@ namespace {
 const char* const Files[] = {"slot.psv",   "SLOT2.PSV",  "slot.psx",  "TEST.EVT", "other.evt",
                              "Mixed.Evt",  "disc.bin",   "DISC.ISO",  "disc.Img", "disc.cue",
                              "ATTACK.OUT", "attack.out", "notes.txt", "README"};
-
-QFileDialog* openDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
-// Ends whatever modal dialog runs, so that a test never hangs in it.
-void closeAnyDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
-            dialog->reject();
-}
 
 // The files the dialog lists in its folder under the selected filter.
 QStringList listedFiles(QFileDialog* dialog) {
@@ -47,18 +32,6 @@ QStringList listedFiles(QFileDialog* dialog) {
     }
     names.sort();
     return names;
-}
-
-// Runs action on the file dialog once it shows; whatever dialog is still open
-// afterwards is closed, so that a test never hangs in it.
-void whenDialogOpens(std::function<void(QFileDialog*)> action, int triesLeft = 500) {
-    QTimer::singleShot(10, [action = std::move(action), triesLeft]() mutable {
-        if (QFileDialog* dialog = openDialog())
-            action(dialog);
-        else if (triesLeft > 0)
-            return whenDialogOpens(std::move(action), triesLeft - 1);
-        closeAnyDialog();
-    });
 }
 
 } // namespace
@@ -117,13 +90,27 @@ private Q_SLOTS:
         QString selectedFilter;
         QStringList listedFirst;
         QStringList listedAll;
-        whenDialogOpens([&](QFileDialog* dialog) {
+        QStringList everyFileWithADot;
+        for (const char* name : Files)
+            if (QString::fromLatin1(name).contains(QLatin1Char('.')))
+                everyFileWithADot.append(QString::fromLatin1(name));
+        everyFileWithADot.sort();
+        auto listsEveryFileWithADot = [&](const QStringList& names) {
+            return std::all_of(everyFileWithADot.cbegin(), everyFileWithADot.cend(),
+                               [&](const QString& name) { return names.contains(name); });
+        };
+
+        testing::ModalAnswers answers;
+        answers.answerNext<QFileDialog>([&](QFileDialog* dialog) {
             shownFilters = dialog->nameFilters();
             selectedFilter = dialog->selectedNameFilter();
-            static_cast<void>(QTest::qWaitFor([&] { return listedFiles(dialog) == listed; }));
+            // The folder is read in the background: wait until it is listed.
+            static_cast<void>(
+                QTest::qWaitFor([&] { return listedFiles(dialog) == listed; }, 30000));
             listedFirst = listedFiles(dialog);
             dialog->selectNameFilter(QStringLiteral("All (*.*)"));
-            static_cast<void>(QTest::qWaitFor([&] { return listedFiles(dialog).size() >= 13; }));
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return listsEveryFileWithADot(listedFiles(dialog)); }, 30000));
             listedAll = listedFiles(dialog);
             // Typed into the name box, as the user would.
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -134,14 +121,10 @@ private Q_SLOTS:
         const std::optional<QString> chosen =
             fileChooser().chooseExistingFile(nullptr, folderPath, filter);
 
+        QVERIFY2(answers.finished(), qPrintable(answers.report()));
         QCOMPARE(shownFilters, (QStringList{shownFilter, QStringLiteral("All (*.*)")}));
         QCOMPARE(selectedFilter, shownFilter);
         QCOMPARE(listedFirst, listed);
-        QStringList everyFileWithADot;
-        for (const char* name : Files)
-            if (QString::fromLatin1(name).contains(QLatin1Char('.')))
-                everyFileWithADot.append(QString::fromLatin1(name));
-        everyFileWithADot.sort();
         for (const QString& name : std::as_const(everyFileWithADot))
             QVERIFY2(listedAll.contains(name), qPrintable(name));
         QVERIFY(chosen);
@@ -150,10 +133,12 @@ private Q_SLOTS:
 
     void cancelGivesNothing() {
         testing::TempFolder folder;
-        whenDialogOpens([](QFileDialog* dialog) { dialog->reject(); });
+        testing::ModalAnswers answers;
+        answers.answerNext<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
         QCOMPARE(fileChooser().chooseExistingFile(nullptr, QString::fromStdString(folder.path()),
                                                   QStringLiteral("All (*.*)|*.*")),
                  std::optional<QString>());
+        QVERIFY2(answers.finished(), qPrintable(answers.report()));
     }
 };
 

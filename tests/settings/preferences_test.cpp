@@ -1,8 +1,8 @@
 #include "platform/ansi_code_page.h"
-#include "platform/error_box.h"
-#include "platform/file_chooser.h"
 #include "settings/editor_settings.h"
 #include "settings/preferences.h"
+#include "support/error_box_capture.h"
+#include "support/scripted_file_chooser.h"
 #include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -22,36 +21,6 @@
 namespace margrove {
 
 namespace {
-
-// The open-file dialog as a script: each browse takes the next answer and
-// leaves a note of how it was asked.
-struct ChooserScript {
-    struct Call {
-        QWidget* parent;
-        QString initialFolder;
-        QString filter;
-    };
-    std::deque<std::optional<QString>> answers;
-    QList<Call> calls;
-};
-
-class ScriptedChooser final : public FileChooser {
-public:
-    explicit ScriptedChooser(ChooserScript& script) : script_(script) {}
-
-    std::optional<QString> chooseExistingFile(QWidget* parent, const QString& initialFolder,
-                                              const QString& filter) override {
-        script_.calls.append({parent, initialFolder, filter});
-        if (script_.answers.empty())
-            return std::nullopt;
-        std::optional<QString> answer = script_.answers.front();
-        script_.answers.pop_front();
-        return answer;
-    }
-
-private:
-    ChooserScript& script_;
-};
 
 const char* const KeyOrder[] = {"PSP",
                                 "path_quicksave",
@@ -77,8 +46,8 @@ class PreferencesTest : public QObject {
 private:
     std::unique_ptr<testing::TempFolder> folder;
     std::unique_ptr<Tpref> dialog;
-    ChooserScript script;
-    QStringList errors;
+    std::unique_ptr<testing::ScriptedFileChooser> chooser;
+    std::unique_ptr<testing::ErrorBoxCapture> errors;
 
     template <typename T> T* control(const char* name) {
         T* found = dialog->findChild<T*>(QString::fromLatin1(name));
@@ -126,17 +95,15 @@ private Q_SLOTS:
         folder = std::make_unique<testing::TempFolder>();
         SettingsFile.emplace(settingsPath());
         EditorSettings = {};
-        script = {};
-        errors.clear();
-        setFileChooser(std::make_unique<ScriptedChooser>(script));
-        setErrorReporter([this](const QString& text) { errors.append(text); });
+        chooser = std::make_unique<testing::ScriptedFileChooser>();
+        errors = std::make_unique<testing::ErrorBoxCapture>();
         dialog = std::make_unique<Tpref>();
     }
 
     void cleanup() {
         dialog.reset();
-        setFileChooser(nullptr);
-        setErrorReporter({});
+        chooser.reset();
+        errors.reset();
         SettingsFile.reset();
         EditorSettings = {};
         folder.reset();
@@ -340,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QCOMPARE(recordValues(EditorSettings), recordValues(testing::filledSettingsRecord()));
         QVERIFY(!settingsFileExists());
-        QVERIFY(script.calls.isEmpty());
+        QVERIFY(chooser->calls.isEmpty());
 
         // The next showing shows the stored values, not the abandoned ones.
         showDialog();
@@ -360,7 +327,7 @@ private Q_SLOTS:
         button("Button4")->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QVERIFY(errors.isEmpty());
+        QVERIFY(errors->shown().isEmpty());
         QCOMPARE(folder->read("mg.ini"), std::string("[Settings]\r\nPSP=1\r\npath_iso=/d.iso\r\n"
                                                      "autosave_switch=1\r\n"
                                                      "path_quicksave=\r\n"
@@ -439,7 +406,7 @@ private Q_SLOTS:
         button("CheckBox1")->click();
         button("Button4")->click();
 
-        QCOMPARE(errors, QStringList{QStringLiteral("Unable to write to ") +
+        QCOMPARE(errors->shown(), QStringList{QStringLiteral("Unable to write to ") +
                                      QString::fromStdString(settingsPath()) + QLatin1Char('.')});
         QCOMPARE(folder->read("mg.ini"), before);
         QVERIFY(EditorSettings.IsPSP);
@@ -482,13 +449,13 @@ private Q_SLOTS:
         browseIt->click();
         QCOMPARE(box->text(), QStringLiteral("/somewhere/else/old.file"));
 
-        script.answers.push_back(work + QStringLiteral("/chosen/My File.bin"));
+        chooser->answers.push_back(work + QStringLiteral("/chosen/My File.bin"));
         browseIt->click();
         QVERIFY(QDir::setCurrent(started));
         QCOMPARE(box->text(), work + QStringLiteral("/chosen/My File.bin"));
 
-        QCOMPARE(script.calls.size(), 2);
-        for (const ChooserScript::Call& call : std::as_const(script.calls)) {
+        QCOMPARE(chooser->calls.size(), 2);
+        for (const testing::ScriptedFileChooser::Call& call : std::as_const(chooser->calls)) {
             QCOMPARE(call.parent, dialog.get());
             QCOMPARE(call.initialFolder, work);
             QCOMPARE(call.filter, filter);
@@ -503,7 +470,7 @@ private Q_SLOTS:
         if (ansiCodePage().number() != 1252)
             QSKIP("the cases are for code page 1252");
         showDialog();
-        script.answers.push_back(QStringLiteral("/d/\u00C9t\u00E9\u65E5.bin"));
+        chooser->answers.push_back(QStringLiteral("/d/\u00C9t\u00E9\u65E5.bin"));
         button("Button3")->click();
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("/d/\u00C9t\u00E9?.bin"));
     }
