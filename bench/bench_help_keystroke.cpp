@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "bench/offscreen_application.h"
 #include "platform/error_box.h"
 #include "reflists/reference_tables.h"
 
@@ -16,30 +15,26 @@
 namespace margrove {
 namespace {
 
-// One shown main window for every run, over tables that name the typed instruction.
-TForm1& mainWindow() {
-    static const std::unique_ptr<TForm1> window = [] {
-        margrove::bench::ensureOffscreenApplication();
-        // Started in an empty folder, it finds no lists and reports that quietly.
-        const QTemporaryDir emptyFolder;
-        const QString workingFolder = QDir::currentPath();
-        QDir::setCurrent(emptyFolder.path());
-        setErrorReporter([](const QString&) {});
-        auto form = std::make_unique<TForm1>();
-        setErrorReporter({});
-        QDir::setCurrent(workingFolder);
-        ReferenceTables.InstructionNames[0x10] = "DisplayMessage";
-        ReferenceTables.InstructionDescriptions[0x10] = "Shows a message.";
-        const char* parameters[] = {"Unit", "Message", "Portrait", "Voice"};
-        for (std::size_t slot = 0; slot < std::size(parameters); ++slot) {
-            ReferenceTables.ParameterNames(0x10, slot) = parameters[slot];
-            ReferenceTables.ParameterDescriptions(0x10, slot) = "A parameter of DisplayMessage";
-            ReferenceTables.ParameterTypes(0x10, slot) = 3;
-        }
-        form->show();
-        return form;
-    }();
-    return *window;
+// A shown main window over tables that name the typed instruction.
+std::unique_ptr<TForm1> shownMainWindow() {
+    // Started in an empty folder, it finds no lists and reports that quietly.
+    const QTemporaryDir emptyFolder;
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(emptyFolder.path());
+    setErrorReporter([](const QString&) {});
+    auto form = std::make_unique<TForm1>();
+    setErrorReporter({});
+    QDir::setCurrent(workingFolder);
+    ReferenceTables.InstructionNames[0x10] = "DisplayMessage";
+    ReferenceTables.InstructionDescriptions[0x10] = "Shows a message.";
+    const char* parameters[] = {"Unit", "Message", "Portrait", "Voice"};
+    for (std::size_t slot = 0; slot < std::size(parameters); ++slot) {
+        ReferenceTables.ParameterNames(0x10, slot) = parameters[slot];
+        ReferenceTables.ParameterDescriptions(0x10, slot) = "A parameter of DisplayMessage";
+        ReferenceTables.ParameterTypes(0x10, slot) = 3;
+    }
+    form->show();
+    return form;
 }
 
 QString script(qsizetype lines) {
@@ -62,7 +57,8 @@ void retype(QPlainTextEdit& memo, QChar character) {
 // Only the run is timed, by hand: pausing the timer around the typing would
 // cost more than the run itself.
 void BM_HelpKeystroke(benchmark::State& state) {
-    TForm1& window = mainWindow();
+    const std::unique_ptr<TForm1> shown = shownMainWindow();
+    TForm1& window = *shown;
     QPlainTextEdit& memo = *window.TntMemo1;
     {
         const QSignalBlocker quiet(memo);

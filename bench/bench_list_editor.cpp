@@ -1,4 +1,3 @@
-#include "bench/offscreen_application.h"
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/lists.h"
 #include "reflists/reference_tables.h"
@@ -54,7 +53,6 @@ private:
 
 // Shows the list editor for a list, as the menu does, and paints its grid once.
 void BM_ListEditorShow(benchmark::State& state) {
-    margrove::bench::ensureOffscreenApplication();
     const LoadedPsxLists lists;
     margrove::TForm3 form;
     const auto code = static_cast<std::uint8_t>(state.range(0));

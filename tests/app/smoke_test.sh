@@ -3,6 +3,7 @@
 # its main window appears, then leaves through File > Exit and checks the
 # exit code.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 editor=$(realpath "$1")
 lists=$2
 
@@ -19,17 +20,7 @@ trap cleanup EXIT
 mkdir "$work/lists"
 cp "$lists"/*.lst "$work/lists/"
 
-# Xvfb picks a free display and writes its number to fd 3.
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=":$(head -n1 "$work/display")"
-[ "$display" != ":" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=$display
+start_xvfb "$work"
 
 (cd "$work" && exec "$editor") >"$work/editor.log" 2>&1 &
 editor_pid=$!

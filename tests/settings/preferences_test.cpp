@@ -406,8 +406,9 @@ private Q_SLOTS:
         button("CheckBox1")->click();
         button("Button4")->click();
 
-        QCOMPARE(errors->shown(), QStringList{QStringLiteral("Unable to write to ") +
-                                     QString::fromStdString(settingsPath()) + QLatin1Char('.')});
+        QCOMPARE(errors->shown(),
+                 QStringList{QStringLiteral("Unable to write to ") +
+                             QString::fromStdString(settingsPath()) + QLatin1Char('.')});
         QCOMPARE(folder->read("mg.ini"), before);
         QVERIFY(EditorSettings.IsPSP);
         QVERIFY(EditorSettings.autosave_triggers[AutosaveWhenDisabled]);

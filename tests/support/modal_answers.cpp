@@ -68,7 +68,8 @@ void ModalAnswers::answer(QDialog* dialog, const Answer& next) {
 void ModalAnswers::giveUp() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) {
-            problems_.append(describe(dialog) + QStringLiteral(" still open when patience ran out"));
+            problems_.append(describe(dialog) +
+                             QStringLiteral(" still open when patience ran out"));
             dialog->reject();
         }
 }

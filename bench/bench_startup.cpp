@@ -1,0 +1,93 @@
+#include "app/main_window.h"
+#include "app/window_globals.h"
+#include "bench/sample_working_folder.h"
+#include "platform/binary_file.h"
+#include "platform/error_box.h"
+#include "reflists/list_parsing.h"
+#include "reflists/reference_tables.h"
+#include "settings/editor_settings.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace margrove {
+namespace {
+
+// The start-up's loading as the editor runs it on the sample data: the
+// settings, then the seven lists.
+void BM_LoadTables(benchmark::State& state) {
+    const bench::SampleWorkingFolder folder;
+    for (auto _ : state) {
+        LoadSettings();
+        LoadReferenceTables();
+        benchmark::DoNotOptimize(ReferenceTables.EventNames.data());
+    }
+}
+
+// Only reading the bytes of the same eight files, as the file layer reads them:
+// the floor under BM_LoadTables.
+void BM_ReadListBytes(benchmark::State& state) {
+    const bench::SampleWorkingFolder folder;
+    std::vector<std::string> paths{settingsPathIn(folder.path().string())};
+    for (const ListFileSpec& list : listFiles())
+        paths.push_back((folder.path() / list.path).string());
+    ListBuffer buffer;
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            BinaryFile file = BinaryFile::openExisting(path);
+            const auto size = static_cast<std::size_t>(file.size());
+            file.readExact(buffer.data(), std::min(size, buffer.size()));
+            file.close();
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+}
+
+// The five windows made as the program makes them, on the sample data, the
+// main window shown and its pending events processed, then all destroyed.
+void BM_StartupWindows(benchmark::State& state) {
+    const bench::SampleWorkingFolder folder;
+    int errors = 0;
+    setErrorReporter([&errors](const QString&) { ++errors; });
+    for (auto _ : state) {
+        createWindows();
+        Form1->show();
+        QCoreApplication::processEvents();
+        // The main window owns the other four.
+        delete Form1;
+        Form1 = nullptr;
+        Form3 = nullptr;
+        pref = nullptr;
+        AboutBox = nullptr;
+        ATTACKOUTEditor = nullptr;
+    }
+    setErrorReporter({});
+    if (errors > 0)
+        state.SkipWithError("start-up reported an error on the sample data");
+}
+
+// The floor under BM_StartupWindows: an empty main window of the same size,
+// shown, its pending events processed, destroyed.
+void BM_BareMainWindow(benchmark::State& state) {
+    const QSize size(TForm1::DesignedClientWidth,
+                     TForm1::DesignedClientHeight + QMenuBar().sizeHint().height());
+    for (auto _ : state) {
+        auto* window = new QMainWindow;
+        window->resize(size);
+        window->show();
+        QCoreApplication::processEvents();
+        delete window;
+    }
+}
+
+BENCHMARK(BM_LoadTables);
+BENCHMARK(BM_ReadListBytes);
+BENCHMARK(BM_StartupWindows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace margrove
