@@ -14,7 +14,7 @@ work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
+    [ -n "${MARGROVE_KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -55,12 +55,14 @@ start_measured() {
     measured_time_pid=$time_pid
 }
 
-# stop_measured NAME: ends the program and prints its peak resident set in kB.
+# stop_measured NAME: ends the program and sets peak_kb to its peak resident
+# set in kB (run in this shell, not in a subshell, so that wait finds time).
 stop_measured() {
     local name=$1
     kill "$measured_pid"
     wait "$measured_time_pid" || true
-    sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/$name.time"
+    peak_kb=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/$name.time")
+    [ -n "$peak_kb" ] || { echo "no figure for $name" >&2; cat "$work/$name.time" >&2; exit 1; }
 }
 
 # open_and_close WINDOW TITLE KEY: presses KEY in the main window, waits for
@@ -107,12 +109,14 @@ open_and_close "$main" 'List Editor' F7
 open_and_close "$main" Preferences ctrl+p
 open_and_close_about "$main"
 sleep 1
-editor_kb=$(stop_measured editor)
+stop_measured editor
+editor_kb=$peak_kb
 
 start_measured bare "$bare"
 wait_for_window 'Bare main window' >/dev/null
 sleep 1
-bare_kb=$(stop_measured bare)
+stop_measured bare
+bare_kb=$peak_kb
 
 echo "editor after opening every window: ${editor_kb} kB peak resident"
 echo "bare QMainWindow program:          ${bare_kb} kB peak resident"

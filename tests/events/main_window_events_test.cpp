@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -37,6 +38,12 @@ QStringList shownNames(QFileDialog* dialog) {
         names.append(model->index(row, 0, folder).data().toString());
     names.sort();
     return names;
+}
+
+// Types a name into the dialog's file name box, as the user would; the box
+// takes it whether or not it has the focus.
+void typeFileName(QFileDialog* dialog, const QString& name) {
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
 }
 
 } // namespace
@@ -227,10 +234,10 @@ private Q_SLOTS:
                 warnings.append(box->text());
                 box->accept();
             });
-            dialog->selectFile(QStringLiteral("missing.EVT"));
+            typeFileName(dialog, QStringLiteral("missing.EVT"));
             static_cast<QDialog*>(dialog)->accept();
             stayed = dialog->isVisible();
-            dialog->selectFile(QStringLiteral("lower.evt"));
+            typeFileName(dialog, QStringLiteral("lower.evt"));
             static_cast<QDialog*>(dialog)->accept();
         });
         triggerOpen();
