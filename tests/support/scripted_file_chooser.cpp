@@ -17,7 +17,8 @@ public:
         script_.calls.append({parent, initialFolder, filter});
         if (script_.answers.empty())
             return std::nullopt;
-        std::optional<QString> answer = std::move(script_.answers.front());
+        std::optional<QString> answer;
+        answer.swap(script_.answers.front());
         script_.answers.pop_front();
         return answer;
     }
