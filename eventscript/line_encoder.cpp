@@ -185,9 +185,10 @@ private:
             const ParameterTypeCode type = format.parameters[i];
             const std::optional<unsigned> value = parseValueText(type, text(found[i]));
             if (!value) {
-                fail(found[i], (found[i].empty() ? std::string("missing value")
-                                                 : "value " + quoted(found[i])) +
-                                   " is not a " + std::string(parameterTypeText(type)));
+                const std::string typeText(parameterTypeText(type));
+                fail(found[i], found[i].empty()
+                                   ? "missing value; expected a " + typeText
+                                   : "value " + quoted(found[i]) + " is not a " + typeText);
                 continue;
             }
             result_.bytes.push_back(static_cast<std::uint8_t>(*value & 0xFF));
