@@ -40,6 +40,9 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables, QWidget* p
     hexView = readOnlyView(splitter);
     splitter->addWidget(scriptView);
     splitter->addWidget(hexView);
+    // The script is what the window is for; the dump backs it up.
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(splitter, 1);

@@ -25,8 +25,8 @@ InstructionSet::InstructionSet(const ReferenceTableSet& tables, const AnsiCodePa
     : codePage_(codePage) {
     for (std::size_t opcode = 0; opcode < OpcodeCount; ++opcode) {
         InstructionFormat& format = formats_[opcode];
-        format.name = tables.InstructionNames[opcode];
-        const std::u16string wide = codePage.toWide(format.name);
+        const std::string& name = tables.InstructionNames[opcode];
+        const std::u16string wide = codePage.toWide(name);
         format.textName = utf16ToUtf8(wide);
         for (std::size_t slot = 0; slot < ParameterSlots; ++slot) {
             if (tables.ParameterNames(opcode, slot).empty())
@@ -37,15 +37,15 @@ InstructionSet::InstructionSet(const ReferenceTableSet& tables, const AnsiCodePa
             format.parameters.push_back(type);
             format.size += parameterSize(type);
         }
-        std::string lowerCase = format.name;
+        std::string lowerCase = name;
         lowerCaseAscii(lowerCase);
         const bool first =
-            !format.name.empty() &&
+            !name.empty() &&
             firstByLowerCaseName_.emplace(lowerCase, static_cast<std::uint8_t>(opcode)).second;
         // A name the code page cannot give back byte for byte would be read
         // back as another name (a multi-byte page's broken sequence).
-        format.decodable = first && nameFitsALine(format.name) && !format.arrayParameter &&
-                           codePage.toAnsi(wide) == format.name;
+        format.decodable =
+            first && nameFitsALine(name) && !format.arrayParameter && codePage.toAnsi(wide) == name;
     }
 }
 

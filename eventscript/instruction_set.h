@@ -15,7 +15,6 @@ namespace margrove {
 
 // One opcode as a script instruction, taken from the reference tables.
 struct InstructionFormat {
-    std::string name;                          // as stored, 8-bit text
     std::string textName;                      // the name through the code page, UTF-8
     std::vector<ParameterTypeCode> parameters; // the slots before the first unnamed one
     std::optional<std::size_t> arrayParameter; // the first parameter of type 0, if any
