@@ -4,6 +4,7 @@
 #include "app/main_layout.h"
 #include "app/window_globals.h"
 #include "attackout/attackoutedit.h"
+#include "eventscript/event_record_window.h"
 #include "help/opcode_list.h"
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/lists.h"
@@ -131,6 +132,8 @@ void TForm1::createMenus() {
             guarded(&TForm1::Fonts1Click));
     connect(item(editor, "Preferences", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered,
             this, guarded(&TForm1::Options1Click));
+    connect(item(editor, "Event Record", QKeySequence(Qt::CTRL | Qt::Key_R)), &QAction::triggered,
+            this, guarded(&TForm1::EventRecord1Click));
 
     QAction* about = menuBar()->addAction(QStringLiteral("About"));
     connect(about, &QAction::triggered, this, guarded(&TForm1::About1Click));
@@ -193,6 +196,12 @@ void TForm1::Options1Click() {
 
 void TForm1::ATTACKOUT1Click() {
     ATTACKOUTEditor->exec();
+}
+
+void TForm1::EventRecord1Click() {
+    EventRecordViewer->show();
+    EventRecordViewer->raise();
+    EventRecordViewer->activateWindow();
 }
 
 void TForm1::showListEditor(std::uint8_t code) {

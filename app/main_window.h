@@ -1,5 +1,7 @@
 #pragma once
 
+#include "events/event_record.h"
+
 #include <QMainWindow>
 
 class QLabel;
@@ -41,6 +43,11 @@ public Q_SLOTS:
     void EventNames1Click();
     void InstructionNames1Click();
     void Fonts1Click();
+    void EventRecord1Click();
+
+Q_SIGNALS:
+    // A double-click read this record.
+    void eventRecordRead(const margrove::EventRecordRead& read);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,7 +3,9 @@
 #include "app/about_box.h"
 #include "app/main_window.h"
 #include "attackout/attackoutedit.h"
+#include "eventscript/event_record_window.h"
 #include "listeditor/lists.h"
+#include "reflists/reference_tables.h"
 #include "settings/preferences.h"
 
 namespace margrove {
@@ -13,6 +15,7 @@ TForm3* Form3 = nullptr;
 Tpref* pref = nullptr;
 TAboutBox* AboutBox = nullptr;
 TATTACKOUTEditor* ATTACKOUTEditor = nullptr;
+EventRecordWindow* EventRecordViewer = nullptr;
 
 void createWindows() {
     Form1 = new TForm1;
@@ -20,6 +23,9 @@ void createWindows() {
     pref = new Tpref(Form1);
     AboutBox = new TAboutBox(Form1);
     ATTACKOUTEditor = new TATTACKOUTEditor(Form1);
+    EventRecordViewer = new EventRecordWindow(ReferenceTables, Form1);
+    QObject::connect(Form1, &TForm1::eventRecordRead, EventRecordViewer,
+                     &EventRecordWindow::showRecord);
 }
 
 } // namespace margrove

@@ -7,6 +7,7 @@ class TForm3;
 class Tpref;
 class TAboutBox;
 class TATTACKOUTEditor;
+class EventRecordWindow;
 
 // The five windows, created once at start in this order and kept to the end.
 extern TForm1* Form1;
@@ -14,9 +15,11 @@ extern TForm3* Form3;
 extern Tpref* pref;
 extern TAboutBox* AboutBox;
 extern TATTACKOUTEditor* ATTACKOUTEditor;
+// Shows the record the last double-click read; made after the five.
+extern EventRecordWindow* EventRecordViewer;
 
-// Creates the five windows in their order; the main window runs its start-up
-// sequence as it is created.
+// Creates the five windows in their order, then the record window; the main
+// window runs its start-up sequence as it is created.
 void createWindows();
 
 } // namespace margrove

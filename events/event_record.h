@@ -21,6 +21,15 @@ constexpr std::size_t eventRecordSize(bool isPSP) {
 // The bytes of one event, exactly eventRecordSize() of them.
 using EventRecord = std::vector<std::uint8_t>;
 
+// A record as a double-click read it: the event, the file and the platform
+// it was read for, and its bytes.
+struct EventRecordRead {
+    int event = 0;
+    std::string path;
+    bool isPSP = false;
+    EventRecord bytes;
+};
+
 // Reads event index's record from the file at path: open read-only, move to
 // index × record size, read the whole record, close. The first step that
 // fails raises InOutError; the file is closed on every path. A negative index

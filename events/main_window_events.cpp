@@ -26,8 +26,10 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::ListBox1DblClick() {
-    // The record is only read for now: nothing decodes or shows it yet.
-    readEventRecord(CurrentEventFile, ListBox1->currentRow(), EditorSettings.IsPSP);
+    const int event = ListBox1->currentRow();
+    const bool isPSP = EditorSettings.IsPSP;
+    EventRecord record = readEventRecord(CurrentEventFile, event, isPSP);
+    Q_EMIT eventRecordRead({event, CurrentEventFile, isPSP, std::move(record)});
 }
 
 } // namespace margrove

@@ -1,21 +1,11 @@
 #include "help/instruction_help.h"
 
+#include "help/ascii_case.h"
 #include "help/parameter_type_text.h"
 
 #include <algorithm>
 
 namespace margrove {
-
-namespace {
-
-// Only A to Z: other letters keep their case, whatever the code page.
-void lowerCaseAscii(std::string& text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-}
-
-} // namespace
 
 InstructionHelp::InstructionHelp(const ReferenceTableSet& tables, const AnsiCodePage& codePage)
     : tables_(tables), codePage_(codePage) {

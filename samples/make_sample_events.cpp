@@ -1,32 +1,62 @@
-// Writes the sample event file: 500 PSX records of 8192 bytes. Record n
-// starts with n (two bytes, low byte first) and holds a short script that
-// shows message n, waits a second and ends; the rest is zero.
+// Writes the sample event file: 500 PSX records of 8192 bytes, each holding
+// one of the sample scripts from byte 0, encoded with the sample lists. In
+// each script "{event}" stands for the event's number as four hex digits, so
+// every record shows its own dialog.
+#include "events/event_record.h"
+#include "eventscript/instruction_set.h"
+#include "eventscript/script_encoder.h"
+#include "platform/atomic_file.h"
+#include "reflists/reference_tables.h"
+#include "tools/text_file.h"
+
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
+namespace {
+
+std::string withEventNumber(std::string script, std::size_t event) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04zX", event);
+    const std::string placeholder = "{event}";
+    for (std::size_t at = script.find(placeholder); at != std::string::npos;
+         at = script.find(placeholder, at))
+        script.replace(at, placeholder.size(), number);
+    return script;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT.EVT\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s LISTS-DIR OUT.EVT SCRIPT...\n", argv[0]);
         return 2;
     }
-    constexpr int events = 500;
-    constexpr std::size_t recordSize = 8192;
-    std::vector<unsigned char> file(events * recordSize, 0);
-    for (int n = 0; n < events; ++n) {
-        const unsigned char low = n & 0xFF;
-        const unsigned char high = n >> 8;
-        const unsigned char script[] = {
-            low,  high,                   // the event's number
-            0x10, low,  high, 0x01, 0x00, // DisplayMessage(dialog n, speaker 1, speech)
-            0xF1, 0x1E, 0x00,             // Wait(30 frames)
-            0xDB,                         // EventEnd
-        };
-        std::copy(std::begin(script), std::end(script), file.begin() + n * recordSize);
+    using namespace margrove;
+    auto tables = std::make_unique<ReferenceTableSet>();
+    loadReferenceTables(argv[1], *tables);
+    // The sample lists are written in code page 1252.
+    const auto codePage = AnsiCodePage::create(1252);
+    const InstructionSet instructions(*tables, *codePage);
+    std::vector<std::string> scripts;
+    for (int i = 3; i < argc; ++i)
+        scripts.push_back(tools::readTextFile(argv[i]));
+
+    std::string file;
+    for (std::size_t event = 0; event < EventNamesLoaded; ++event) {
+        const std::size_t chosen = event % scripts.size();
+        const EncodedScript script =
+            encodeScript(withEventNumber(scripts[chosen], event), instructions, PsxEventRecordSize);
+        for (const ScriptError& error : script.errors)
+            std::fprintf(stderr, "%s:%zu:%zu: %s\n", argv[3 + chosen], error.line, error.column,
+                         error.message.c_str());
+        if (!script.errors.empty())
+            return 1;
+        file.append(script.record.begin(), script.record.end());
     }
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
-        std::fclose(out) != 0) {
-        std::perror(argv[1]);
+    if (!replaceFileContents(argv[2], file)) {
+        std::perror(argv[2]);
         return 1;
     }
     return 0;

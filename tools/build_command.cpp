@@ -1,34 +1,19 @@
 #include "platform/ansi_code_page.h"
 #include "platform/atomic_file.h"
-#include "platform/binary_file.h"
-#include "platform/io_error.h"
 #include "reflists/list_text.h"
 #include "tools/commands.h"
 #include "tools/list_kind.h"
-
-#include <stdexcept>
+#include "tools/text_file.h"
 
 namespace margrove::tools {
 
 namespace {
 
-std::string readText(const std::string& path) {
-    try {
-        BinaryFile file = BinaryFile::openExisting(path);
-        std::string text(static_cast<std::size_t>(file.size()), '\0');
-        file.readExact(text.data(), text.size());
-        file.close();
-        return text;
-    } catch (const InOutError& error) {
-        throw std::runtime_error(path + ": " + error.what());
-    }
-}
-
 int runBuild(const CommandLine& line, ToolStreams& streams) {
     const std::string& textPath = line.arguments[0];
     const std::string& listPath = line.arguments[1];
     const ListFormat format = chosenFormat(line, listPath);
-    const std::string text = readText(textPath);
+    const std::string text = readTextFile(textPath);
     std::string bytes;
     try {
         bytes = listFileFromText(text, format, entriesTakenFor(listPath, format), ansiCodePage());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/io_error.h"
 #include "tools/command_line.h"
 
 #include <ostream>
@@ -34,8 +35,14 @@ const Command& buildCommand();
 const Command& checkCommand();
 const Command& recordCommand();
 const Command& explainCommand();
+const Command& decodeCommand();
+const Command& encodeCommand();
 
 // Writes "margrove-lists: text" and a line break to the error stream.
 void reportError(ToolStreams& streams, std::string_view text);
+
+// An input/output error's text after the path of the file it concerns
+// ("lists/format.lst: File not found"), a leading "./" left out.
+std::string fileErrorText(const InOutError& error);
 
 } // namespace margrove::tools

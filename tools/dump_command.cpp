@@ -116,7 +116,7 @@ int runDump(const CommandLine& line, ToolStreams& streams) {
     try {
         loadReferenceTables(folder, *tables);
     } catch (const InOutError& error) {
-        reportError(streams, error.what());
+        reportError(streams, fileErrorText(error));
         code = ExitFailure;
     }
     if (line.has("--json"))

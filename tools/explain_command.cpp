@@ -22,7 +22,7 @@ int runExplain(const CommandLine& line, ToolStreams& streams) {
     try {
         loadReferenceTables(folder, *tables);
     } catch (const InOutError& error) {
-        reportError(streams, error.what());
+        reportError(streams, fileErrorText(error));
         code = ExitFailure;
     }
     const InstructionHelp help(*tables, ansiCodePage());

@@ -1,54 +1,20 @@
 #include "events/event_record.h"
+#include "events/record_hex_dump.h"
 #include "tools/commands.h"
-
-#include <climits>
-#include <cstdio>
+#include "tools/number_argument.h"
 
 namespace margrove::tools {
 
 namespace {
 
-// A decimal number, or hexadecimal after 0x, from 0 to INT_MAX.
-int eventIndex(const std::string& text) {
-    const bool hex = text.starts_with("0x") || text.starts_with("0X");
-    const std::string digits = hex ? text.substr(2) : text;
-    const std::string allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
-    if (digits.empty() || digits.find_first_not_of(allowed) != std::string::npos)
-        throw UsageError("INDEX must be a decimal number or hexadecimal after 0x: " + text);
-    long long value = 0;
-    for (char c : digits) {
-        const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-        value = value * (hex ? 16 : 10) + digit;
-        if (value > INT_MAX)
-            throw UsageError("INDEX is too large: " + text);
-    }
-    return static_cast<int>(value);
-}
-
-void printHexDump(std::ostream& out, const EventRecord& record) {
-    constexpr std::size_t perLine = 16;
-    for (std::size_t offset = 0; offset < record.size(); offset += perLine) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%08zx ", offset);
-        out << text;
-        std::string shown;
-        for (std::size_t i = offset; i < offset + perLine && i < record.size(); ++i) {
-            std::snprintf(text, sizeof text, i - offset == 8 ? "  %02x" : " %02x", record[i]);
-            out << text;
-            shown += record[i] >= 0x20 && record[i] < 0x7F ? static_cast<char>(record[i]) : '.';
-        }
-        out << "  |" << shown << "|\n";
-    }
-}
-
 int runRecord(const CommandLine& line, ToolStreams& streams) {
-    const int index = eventIndex(line.arguments[1]);
+    const int index = numberArgument(line.arguments[1], "INDEX");
     const EventRecord record = readEventRecord(line.arguments[0], index, line.has("--psp"));
     if (line.has("--raw"))
         streams.out.write(reinterpret_cast<const char*>(record.data()),
                           static_cast<std::streamsize>(record.size()));
     else
-        printHexDump(streams.out, record);
+        streams.out << hexDumpText(record);
     return ExitSuccess;
 }
 

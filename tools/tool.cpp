@@ -7,10 +7,10 @@ namespace margrove::tools {
 
 namespace {
 
-const std::array<std::reference_wrapper<const Command>, 6>& commands() {
-    static const std::array<std::reference_wrapper<const Command>, 6> all = {
-        dumpCommand(),  exportCommand(), buildCommand(),
-        checkCommand(), recordCommand(), explainCommand(),
+const std::array<std::reference_wrapper<const Command>, 8>& commands() {
+    static const std::array<std::reference_wrapper<const Command>, 8> all = {
+        dumpCommand(),   exportCommand(),  buildCommand(),  checkCommand(),
+        recordCommand(), explainCommand(), decodeCommand(), encodeCommand(),
     };
     return all;
 }
@@ -38,6 +38,13 @@ int usageFailure(ToolStreams& streams, std::string_view what, std::string_view u
 
 void reportError(ToolStreams& streams, std::string_view text) {
     streams.err << ToolName << ": " << text << '\n';
+}
+
+std::string fileErrorText(const InOutError& error) {
+    std::string_view path = error.path();
+    if (path.starts_with("./"))
+        path.remove_prefix(2);
+    return path.empty() ? std::string(error.what()) : std::string(path) + ": " + error.what();
 }
 
 int runTool(std::span<const std::string> words, ToolStreams& streams) {
@@ -72,6 +79,9 @@ int runTool(std::span<const std::string> words, ToolStreams& streams) {
     } catch (const UsageError& error) {
         return usageFailure(streams, std::string(command->name) + ": " + error.what(),
                             command->usage);
+    } catch (const InOutError& error) {
+        reportError(streams, fileErrorText(error));
+        return ExitFailure;
     } catch (const std::exception& error) {
         reportError(streams, error.what());
         return ExitFailure;

@@ -144,7 +144,7 @@ TEST(Dump, AFailingFileLeavesTheTablesAsTheEditorHoldsThem) {
     std::filesystem::remove(folder.listPath(5));
     const testing::ToolRun run = runListsTool({"dump", "--json", folder.path()});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "margrove-lists: File not found\n");
+    EXPECT_EQ(run.err, "margrove-lists: " + folder.listPath(5) + ": File not found\n");
     const testing::JsonValue json = parseJson(run.out);
     EXPECT_EQ(json["InstructionNames"][0x10].text, u"DisplayMessage");
     EXPECT_EQ(json["ParameterTypes"][0x10][0].number, 0);
@@ -206,7 +206,7 @@ TEST(Export, AFileThatCannotBeReadGivesNoText) {
     const testing::ToolRun run = runListsTool({"export", folder.file("lists/none.lst")});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "margrove-lists: File not found\n");
+    EXPECT_EQ(run.err, "margrove-lists: " + folder.file("lists/none.lst") + ": File not found\n");
 }
 
 TEST(Build, RefusesTextThatWouldNotLoadAndWritesNothing) {
@@ -377,12 +377,13 @@ TEST_P(RecordFailures, WriteNothingToStandardOutput) {
     const RecordFailure& c = GetParam();
     std::vector<std::string> words = {"record"};
     words.insert(words.end(), c.options.begin(), c.options.end());
-    words.push_back(c.file.empty() ? path : folder.file(c.file));
+    const std::string file = c.file.empty() ? path : folder.file(c.file);
+    words.push_back(file);
     words.push_back(c.index);
     const testing::ToolRun run = runListsTool(words);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "margrove-lists: " + c.error + "\n");
+    EXPECT_EQ(run.err, "margrove-lists: " + file + ": " + c.error + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -440,10 +441,121 @@ TEST(ExplainJson, WorksWithWhatLoadedWhenAFileFails) {
     std::filesystem::remove(folder.listPath(5));
     const testing::ToolRun run = runListsTool({"explain", folder.path(), "DisplayMessage("});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "margrove-lists: File not found\n");
+    EXPECT_EQ(run.err, "margrove-lists: " + folder.listPath(5) + ": File not found\n");
     EXPECT_EQ(run.out, "information: Line to show\n"
                        "structure: DisplayMessage( Dialog ID ; Speaker ; )\n"
                        "name: Dialog ID : Array\n");
+}
+
+// ---- decode and encode -----------------------------------------------------------
+
+class Scripts : public ::testing::Test {
+protected:
+    Scripts() {
+        std::string file(2 * 10240, '\0');
+        file.replace(8192, 4, bytes({0x10, 0x34, 0x12, 0x05}));
+        file.replace(8192 + 4, 2, bytes({0x99, 0x01}));
+        events = folder.write("TEST.EVT", file);
+    }
+    SampleListFolder folder;
+    std::string events;
+};
+
+TEST_F(Scripts, DecodePrintsARecordAsScriptText) {
+    const testing::ToolRun run = runListsTool({"decode", folder.path(), events, "1"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "DisplayMessage(1234,05)\n.bytes 99 01\n.zero 8186\n");
+    const testing::ToolRun from =
+        runListsTool({"decode", "--from", "0x2", folder.path(), events, "1"});
+    EXPECT_EQ(from.out, ".bytes 10 34\n.bytes 12 05 99 01\n.zero 8186\n");
+    const testing::ToolRun psp = runListsTool({"decode", "--psp", folder.path(), events, "0"});
+    EXPECT_EQ(psp.out, ".zero 8192\n.bytes 10 34 12 05 99 01\n.zero 2042\n");
+}
+
+TEST_F(Scripts, EncodeWritesTheRecordThatDecodePrinted) {
+    const std::string script = folder.write(
+        "event.txt", runListsTool({"decode", "--psp", folder.path(), events, "0"}).out);
+    const testing::ToolRun run =
+        runListsTool({"encode", "--psp", folder.path(), script, folder.file("out.bin")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(folder.read("out.bin"), folder.read("TEST.EVT").substr(0, 10240));
+}
+
+TEST_F(Scripts, EncodeReportsEveryFaultAndLeavesTheOutputAsItWas) {
+    const std::string script =
+        folder.write("bad.txt", "displaymessage(1,2,3)\nDisplayMessage(1, 2G)\nWait(1)\n");
+    const std::string out = folder.write("out.bin", "kept");
+    const testing::ToolRun run = runListsTool({"encode", folder.path(), script, out});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, script + ":1:15: DisplayMessage takes 2 values, found 3\n" + script +
+                           ":2:19: value '2G' is not a Byte (unsigned) [Hexadecimal] ; 00 to FF\n" +
+                           script + ":3:1: unknown instruction 'Wait'\n" +
+                           "margrove-lists: " + out + " not written\n");
+    EXPECT_EQ(folder.read("out.bin"), "kept");
+}
+
+struct ScriptFileFailure {
+    const char* name;
+    std::vector<std::string> words; // DIR, EVENTS, SCRIPT, OUT and @NAME stand for paths
+    std::string file;               // the file named, relative to the folder
+    std::string error;
+};
+
+class ScriptFileFailures : public Scripts,
+                           public ::testing::WithParamInterface<ScriptFileFailure> {};
+
+TEST_P(ScriptFileFailures, NameTheFileAndWriteNothing) {
+    if (GetParam().file == "lists/format.lst")
+        std::filesystem::remove(folder.listPath(5));
+    const std::string script = folder.write("ok.txt", "DisplayMessage(1,2)\n");
+    std::vector<std::string> words;
+    for (const std::string& word : GetParam().words)
+        words.push_back(word == "DIR"           ? folder.path()
+                        : word == "EVENTS"      ? events
+                        : word == "SCRIPT"      ? script
+                        : word == "OUT"         ? folder.file("out.bin")
+                        : word.starts_with('@') ? folder.file(word.substr(1))
+                                                : word);
+    const testing::ToolRun run = runListsTool(words);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "margrove-lists: " + folder.file(GetParam().file) + ": " + GetParam().error + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.bin")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptFileFailures,
+                         ::testing::Values(ScriptFileFailure{"DecodeWithoutAList",
+                                                             {"decode", "DIR", "EVENTS", "0"},
+                                                             "lists/format.lst",
+                                                             "File not found"},
+                                           ScriptFileFailure{"DecodePastTheEnd",
+                                                             {"decode", "DIR", "EVENTS", "2"},
+                                                             "TEST.EVT",
+                                                             "Read beyond end of file"},
+                                           ScriptFileFailure{"DecodeAMissingFile",
+                                                             {"decode", "DIR", "@NONE.EVT", "0"},
+                                                             "NONE.EVT",
+                                                             "File not found"},
+                                           ScriptFileFailure{"EncodeWithoutAList",
+                                                             {"encode", "DIR", "SCRIPT", "OUT"},
+                                                             "lists/format.lst",
+                                                             "File not found"},
+                                           ScriptFileFailure{"EncodeAMissingScript",
+                                                             {"encode", "DIR", "@none.txt", "OUT"},
+                                                             "none.txt",
+                                                             "File not found"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Decode, RefusesAStartPastTheRecord) {
+    SampleListFolder folder;
+    const testing::ToolRun run =
+        runListsTool({"decode", "--from", "8193", folder.path(), "TEST.EVT", "0"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "margrove-lists: decode: S lies past the record's end: 8193\n"
+                       "usage: margrove-lists decode [--psp] [--from S] DIR EVENT-FILE INDEX\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "reflists/reference_tables.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -80,12 +81,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"DumpMissingFolder", {"dump", Samples + "/none"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SampleEventFile, Holds500RecordsEachStartingWithItsNumber) {
+// Every sample record is a script from byte 0 that decodes whole with the
+// sample lists: instructions up to EventEnd(), then zeros.
+TEST(SampleEventFile, Holds500ScriptsThatDecodeWholeAndEncodeBack) {
     const std::string events = fileBytes(Samples + "/TEST.EVT");
     ASSERT_EQ(events.size(), 4096000u);
-    for (std::size_t n = 0; n < 500; ++n) {
-        ASSERT_EQ(static_cast<unsigned char>(events[n * 8192]), n & 0xFF);
-        ASSERT_EQ(static_cast<unsigned char>(events[n * 8192 + 1]), n >> 8);
+    testing::TempFolder work;
+    for (const char* index : {"0", "1", "2", "3", "0x1F3"}) {
+        const ProcessRun decoded = runTool({"decode", Samples, Samples + "/TEST.EVT", index});
+        ASSERT_EQ(decoded.code, 0) << decoded.err;
+        const std::size_t end = decoded.out.find("EventEnd()\n.zero ");
+        ASSERT_NE(end, std::string::npos) << decoded.out;
+        EXPECT_EQ(decoded.out.find('.'), end + 11) << decoded.out;
+        EXPECT_EQ(std::count(decoded.out.begin() + static_cast<std::ptrdiff_t>(end),
+                             decoded.out.end(), '\n'),
+                  2);
+        const std::string script = work.write("script.txt", decoded.out);
+        const ProcessRun encoded = runTool({"encode", Samples, script, work.file("record")});
+        ASSERT_EQ(encoded.code, 0) << encoded.err;
+        EXPECT_EQ(
+            work.read("record"),
+            events.substr(static_cast<std::size_t>(std::stoi(index, nullptr, 0)) * 8192, 8192));
     }
 }
 
@@ -101,7 +117,7 @@ TEST(RecordProcess, AFailedReadWritesNothingToStandardOutput) {
     const ProcessRun run = runTool({"record", "--psp", Samples + "/TEST.EVT", "400"});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "margrove-lists: Read beyond end of file\n");
+    EXPECT_EQ(run.err, "margrove-lists: " + Samples + "/TEST.EVT: Read beyond end of file\n");
 }
 
 TEST(SampleLists, ExportThenBuildGivesBackEveryFile) {

@@ -1,0 +1,23 @@
+#include "events/record_title.h"
+
+#include "events/event_record.h"
+
+#include <cstdio>
+
+namespace margrove {
+
+std::u16string eventRecordTitle(int event, std::u16string_view eventName,
+                                std::u16string_view fileName, bool isPSP) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03X", static_cast<unsigned>(event));
+    const std::string size = std::to_string(eventRecordSize(isPSP));
+    std::u16string title =
+        u"Event " + std::u16string(number, number + std::char_traits<char>::length(number));
+    if (!eventName.empty())
+        title.append(u" ").append(eventName);
+    title.append(u" \u2014 ").append(fileName).append(u" \u2014 ").append(isPSP ? u"PSP" : u"PSX");
+    title.append(u", ").append(size.begin(), size.end()).append(u" bytes");
+    return title;
+}
+
+} // namespace margrove

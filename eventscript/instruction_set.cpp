@@ -1,0 +1,61 @@
+#include "eventscript/instruction_set.h"
+
+#include "eventscript/parameter_value.h"
+#include "help/ascii_case.h"
+#include "reflists/utf8.h"
+
+namespace margrove {
+
+namespace {
+
+// A name that stands in a line exactly as stored: nothing in it that the text
+// form reads as syntax, and no blank that trimming the line would take away.
+bool nameFitsALine(std::string_view name) {
+    if (name.empty() || name.front() == '.')
+        return false;
+    if (name.find_first_of("(),;\r\n") != std::string_view::npos)
+        return false;
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !blank(name.front()) && !blank(name.back());
+}
+
+} // namespace
+
+InstructionSet::InstructionSet(const ReferenceTableSet& tables, const AnsiCodePage& codePage)
+    : codePage_(codePage) {
+    for (std::size_t opcode = 0; opcode < OpcodeCount; ++opcode) {
+        InstructionFormat& format = formats_[opcode];
+        const std::string& name = tables.InstructionNames[opcode];
+        const std::u16string wide = codePage.toWide(name);
+        format.textName = utf16ToUtf8(wide);
+        for (std::size_t slot = 0; slot < ParameterSlots; ++slot) {
+            if (tables.ParameterNames(opcode, slot).empty())
+                break;
+            const ParameterTypeCode type = tables.ParameterTypes(opcode, slot);
+            if (type == 0 && !format.arrayParameter)
+                format.arrayParameter = slot;
+            format.parameters.push_back(type);
+            format.size += parameterSize(type);
+        }
+        std::string lowerCase = name;
+        lowerCaseAscii(lowerCase);
+        const bool first =
+            !name.empty() &&
+            firstByLowerCaseName_.emplace(lowerCase, static_cast<std::uint8_t>(opcode)).second;
+        // A name the code page cannot give back byte for byte would be read
+        // back as another name (a multi-byte page's broken sequence).
+        format.decodable =
+            first && nameFitsALine(name) && !format.arrayParameter && codePage.toAnsi(wide) == name;
+    }
+}
+
+std::optional<std::uint8_t> InstructionSet::opcodeNamed(std::u16string_view typedName) const {
+    std::string name = codePage_.toAnsi(typedName);
+    lowerCaseAscii(name);
+    const auto found = firstByLowerCaseName_.find(name);
+    if (found == firstByLowerCaseName_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace margrove

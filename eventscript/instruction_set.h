@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ansi_code_page.h"
+#include "reflists/reference_tables.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace margrove {
+
+// One opcode as a script instruction, taken from the reference tables.
+struct InstructionFormat {
+    std::string textName;                      // the name through the code page, UTF-8
+    std::vector<ParameterTypeCode> parameters; // the slots before the first unnamed one
+    std::optional<std::size_t> arrayParameter; // the first parameter of type 0, if any
+    std::size_t size = 1;                      // opcode and parameters, in bytes
+    // Written by the decoder: a name that reads back as this opcode and
+    // parameters that all have a size.
+    bool decodable = false;
+};
+
+// The script instructions of a set of reference tables, built once: every
+// opcode's format and the name look-up that the help engine uses (ASCII
+// lower-casing, first matching opcode), so that a typed line is checked
+// without walking the tables.
+class InstructionSet {
+public:
+    // Copies what it needs: the tables may change or go afterwards. The code
+    // page must outlive the set.
+    InstructionSet(const ReferenceTableSet& tables, const AnsiCodePage& codePage);
+
+    const InstructionFormat& operator[](std::uint8_t opcode) const { return formats_[opcode]; }
+
+    // The first opcode whose name equals the typed name after both pass the
+    // code page and ASCII lower-casing; nothing for an empty name.
+    std::optional<std::uint8_t> opcodeNamed(std::u16string_view typedName) const;
+
+private:
+    const AnsiCodePage& codePage_;
+    std::array<InstructionFormat, OpcodeCount> formats_;
+    std::unordered_map<std::string, std::uint8_t> firstByLowerCaseName_;
+};
+
+} // namespace margrove

@@ -1,0 +1,71 @@
+#include "eventscript/script_encoder.h"
+
+#include "eventscript/line_encoder.h"
+#include "reflists/utf8.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace margrove {
+
+namespace {
+
+// The character column (from 1) of a UTF-16 offset: a surrogate pair is one.
+std::size_t characterColumn(std::u16string_view line, std::size_t offset) {
+    const auto trailing =
+        std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(offset),
+                      [](char16_t unit) { return isLowSurrogate(unit); });
+    return offset - static_cast<std::size_t>(trailing) + 1;
+}
+
+std::uint64_t saturatingSum(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b
+               ? std::numeric_limits<std::uint64_t>::max()
+               : a + b;
+}
+
+} // namespace
+
+EncodedScript encodeScript(std::string_view text, const InstructionSet& instructions,
+                           std::size_t recordSize) {
+    EncodedScript script;
+    script.record.assign(recordSize, 0);
+    std::uint64_t length = 0;
+    std::size_t overflowLine = 0;
+    std::size_t lineNumber = 0;
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+        ++lineNumber;
+        const std::u16string line = utf8ToUtf16(text.substr(lineStart, lineEnd - lineStart));
+        lineStart = lineEnd + 1;
+        EncodedLine encoded = encodeLine(instructions, line);
+        for (ScriptLineError& error : encoded.errors)
+            script.errors.push_back(
+                {lineNumber, characterColumn(line, error.column), std::move(error.message)});
+        const std::uint64_t before = length;
+        length = saturatingSum(saturatingSum(length, encoded.bytes.size()), encoded.zeroBytes);
+        if (length > recordSize && overflowLine == 0)
+            overflowLine = lineNumber;
+        if (before < recordSize) {
+            const std::size_t fits =
+                std::min<std::size_t>(encoded.bytes.size(), recordSize - before);
+            std::copy_n(encoded.bytes.begin(), fits,
+                        script.record.begin() + static_cast<std::ptrdiff_t>(before));
+        }
+    }
+    if (overflowLine != 0) {
+        const bool huge = length == std::numeric_limits<std::uint64_t>::max();
+        script.errors.push_back(
+            {overflowLine, 1,
+             "the script is " + std::string(huge ? "at least " : "") + std::to_string(length) +
+                 " bytes long, longer than a record of " + std::to_string(recordSize) +
+                 " bytes (it passes the end here)"});
+    }
+    std::ranges::stable_sort(script.errors, {}, &ScriptError::line);
+    if (!script.errors.empty())
+        script.record.clear();
+    return script;
+}
+
+} // namespace margrove

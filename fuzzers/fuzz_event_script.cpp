@@ -1,0 +1,71 @@
+// Script text both ways over random tables: the decoder's text encodes back
+// to the record byte for byte, from any start, PSX and PSP; and any text
+// either encodes to one whole record or is refused with faults that lie
+// inside their lines.
+
+#include "events/event_record.h"
+#include "eventscript/line_encoder.h"
+#include "eventscript/script_decoder.h"
+#include "eventscript/script_encoder.h"
+#include "fuzzers/fuzz_support.h"
+#include "reflists/utf8.h"
+#include "tests/eventscript/random_scripts.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <memory>
+
+using namespace margrove;
+using margrove::fuzzing::require;
+
+namespace {
+
+void checkTypedText(std::string_view text, const InstructionSet& instructions,
+                    std::size_t recordSize) {
+    const EncodedScript script = encodeScript(text, instructions, recordSize);
+    if (script.errors.empty()) {
+        require(script.record.size() == recordSize, "a script gives exactly one record");
+        const std::string decoded = decodeRecord(script.record, instructions);
+        require(encodeScript(decoded, instructions, recordSize).record == script.record,
+                "an encoded record decodes to text that encodes to it again");
+    } else {
+        require(script.record.empty(), "a refused script gives no record");
+    }
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+        const std::u16string line = utf8ToUtf16(text.substr(lineStart, lineEnd - lineStart));
+        for (const ScriptLineError& error : encodeLine(instructions, line).errors)
+            require(error.column + error.length <= line.size(), "a fault lies inside its line");
+        lineStart = lineEnd + 1;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const auto westernPage = AnsiCodePage::create(1252);
+    static const auto japanesePage = AnsiCodePage::create(932);
+    FuzzedDataProvider input(data, size);
+    const AnsiCodePage& page = input.ConsumeBool() ? *japanesePage : *westernPage;
+    const std::size_t recordSize = eventRecordSize(input.ConsumeBool());
+    const bool typedText = input.ConsumeBool();
+    auto choose = [&](std::size_t n) {
+        return input.ConsumeIntegralInRange<std::size_t>(0, n - 1);
+    };
+    auto tables = std::make_unique<ReferenceTableSet>();
+    testing::randomInstructionTables(choose, *tables);
+    const InstructionSet instructions(*tables, page);
+
+    if (typedText) {
+        checkTypedText(input.ConsumeRemainingBytesAsString(), instructions, recordSize);
+        return 0;
+    }
+    const std::size_t start = choose(recordSize + 1);
+    const std::vector<std::uint8_t> record =
+        testing::randomRecord(choose, instructions, recordSize);
+    const EncodedScript encoded =
+        encodeScript(decodeRecord(record, instructions, start), instructions, recordSize);
+    require(encoded.errors.empty(), "the decoder's text encodes without faults");
+    require(encoded.record == record, "the decoder's text encodes to the record");
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "eventscript/instruction_set.h"
+#include "script_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace margrove {
+namespace {
+
+struct DecodableCase {
+    const char* name;
+    std::string instruction; // the name of opcode 0x20
+    std::vector<std::pair<std::string, int>> slots;
+    bool decodable;
+    int codePage = 1252;
+};
+
+class Decodable : public ::testing::TestWithParam<DecodableCase> {};
+
+// Opcode 0x10 is "Wait" and 0x30 "Move" in every row.
+TEST_P(Decodable, FollowsTheRules) {
+    const DecodableCase& c = GetParam();
+    auto tables = std::make_unique<ReferenceTableSet>();
+    testing::defineInstruction(*tables, 0x10, "Wait", {{"Frames", 7}});
+    testing::defineInstruction(*tables, 0x30, "Move", {});
+    tables->InstructionNames[0x20] = c.instruction;
+    for (std::size_t slot = 0; slot < c.slots.size(); ++slot) {
+        tables->ParameterNames(0x20, slot) = c.slots[slot].first;
+        tables->ParameterTypes(0x20, slot) = static_cast<ParameterTypeCode>(c.slots[slot].second);
+    }
+    const auto page = AnsiCodePage::create(c.codePage);
+    const InstructionSet instructions(*tables, *page);
+    EXPECT_EQ(instructions[0x20].decodable, c.decodable);
+    EXPECT_TRUE(instructions[0x10].decodable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Decodable,
+    ::testing::Values(
+        DecodableCase{"PlainName", "Jump", {{"Height", 3}}, true},
+        DecodableCase{"EmptyName", "", {}, false},
+        DecodableCase{"OpeningParenthesis", "Ju(mp", {}, false},
+        DecodableCase{"ClosingParenthesis", "Ju)mp", {}, false},
+        DecodableCase{"Comma", "Ju,mp", {}, false}, DecodableCase{"Semicolon", "Ju;mp", {}, false},
+        DecodableCase{"CarriageReturn", "Ju\rmp", {}, false},
+        DecodableCase{"LineFeed", "Ju\nmp", {}, false},
+        DecodableCase{"LeadingDot", ".Jump", {}, false},
+        DecodableCase{"DotInside", "Ju.mp", {}, true},
+        DecodableCase{"LeadingBlank", " Jump", {}, false},
+        DecodableCase{"TrailingTab", "Jump\t", {}, false},
+        DecodableCase{"BlankInside", "Long Jump", {}, true},
+        DecodableCase{"EarlierNameInOtherCase", "WAIT", {}, false},
+        DecodableCase{"LaterNameInOtherCase", "MOVE", {}, true},
+        DecodableCase{"NonAsciiCaseDiffers", "\xC4rger", {}, true},
+        DecodableCase{"ArrayParameter", "Jump", {{"Height", 3}, {"Path", 0}}, false},
+        DecodableCase{
+            "ArrayAfterTheParameters", "Jump", {{"Height", 3}, {"", 0}, {"Path", 0}}, true},
+        DecodableCase{"NameTheCodePageCannotGiveBack", "Ju\x81", {}, false, 932},
+        DecodableCase{"DoubleByteName", "\x83W\x83\x83\x83\x93\x83v", {}, true, 932}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstructionSet, TakesTheParametersBeforeTheFirstUnnamedSlotWithTheirSizes) {
+    auto tables = testing::scriptTables();
+    tables->ParameterNames(0x10, 3) = "After a gap";
+    const auto page = AnsiCodePage::create(1252);
+    const InstructionSet instructions(*tables, *page);
+    EXPECT_EQ(instructions[0x10].parameters, (std::vector<ParameterTypeCode>{6, 2}));
+    EXPECT_EQ(instructions[0x10].size, 4u);
+    EXPECT_EQ(instructions[0x12].size, 1u);
+    EXPECT_EQ(instructions[0x14].size, 7u);
+    EXPECT_EQ(instructions[0x15].arrayParameter, std::optional<std::size_t>(0));
+}
+
+TEST(InstructionSet, MatchesNamesAsTheHelpDoes) {
+    auto tables = testing::scriptTables();
+    tables->InstructionNames[0x40] = "wait";
+    tables->InstructionNames[0x41] = "\xC4rger";
+    const auto page = AnsiCodePage::create(1252);
+    const InstructionSet instructions(*tables, *page);
+    EXPECT_EQ(instructions.opcodeNamed(u"wAIT"), std::optional<std::uint8_t>(0x11));
+    EXPECT_EQ(instructions.opcodeNamed(u"\u00C4RGER"), std::optional<std::uint8_t>(0x41));
+    EXPECT_EQ(instructions.opcodeNamed(u"\u00E4rger"), std::nullopt);
+    EXPECT_EQ(instructions.opcodeNamed(u"Wait "), std::nullopt);
+    // Opcode 0 has an empty name, which nothing typed matches.
+    EXPECT_EQ(instructions.opcodeNamed(u""), std::nullopt);
+}
+
+} // namespace
+} // namespace margrove

@@ -1,0 +1,165 @@
+#include "app/main_window.h"
+#include "app/window_globals.h"
+#include "eventscript/event_record_window.h"
+#include "platform/error_box.h"
+#include "platform/file_chooser.h"
+#include "settings/editor_settings.h"
+#include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+
+namespace margrove {
+
+namespace {
+
+const std::string Samples = MARGROVE_SAMPLES_DIR;
+
+// Answers every Open with the same file.
+class FixedChooser final : public FileChooser {
+public:
+    explicit FixedChooser(QString path) : path_(std::move(path)) {}
+
+    std::optional<QString> chooseExistingFile(QWidget*, const QString&, const QString&) override {
+        return path_;
+    }
+
+private:
+    QString path_;
+};
+
+} // namespace
+
+// The record window as the editor makes it: created with the other windows,
+// opened with Ctrl+R and filled by a double-click on the event list.
+class EventRecordWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    testing::TempFolder work_;
+    QString startFolder_;
+    QStringList reported_;
+
+    void pressInMainWindow(QKeyCombination keys) {
+        QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+    }
+
+    void openSampleFile() { pressInMainWindow(Qt::CTRL | Qt::Key_O); }
+
+    void doubleClickRow(int row) {
+        QListWidgetItem* item = Form1->ListBox1->item(row);
+        Form1->ListBox1->scrollToItem(item);
+        const QPoint centre = Form1->ListBox1->visualItemRect(item).center();
+        QTest::mouseClick(Form1->ListBox1->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(Form1->ListBox1->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    void showRecordWindow() {
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        pressInMainWindow(Qt::CTRL | Qt::Key_R);
+        QVERIFY(QTest::qWaitForWindowActive(EventRecordViewer));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        startFolder_ = QDir::currentPath();
+        std::filesystem::copy(Samples + "/lists", work_.file("lists"));
+        std::filesystem::copy(Samples + "/TEST.EVT", work_.file("TEST.EVT"));
+        QVERIFY(QDir::setCurrent(QString::fromStdString(work_.path())));
+        setErrorReporter([this](const QString& text) { reported_.append(text); });
+        setFileChooser(
+            std::make_unique<FixedChooser>(QString::fromStdString(work_.file("TEST.EVT"))));
+    }
+
+    void cleanupTestCase() {
+        setFileChooser(nullptr);
+        setErrorReporter({});
+        QDir::setCurrent(startFolder_);
+    }
+
+    void init() {
+        reported_.clear();
+        createWindows();
+        EditorSettings.IsPSP = false;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->ListBox1->setFocus();
+    }
+
+    void cleanup() {
+        delete Form1;
+        Form1 = nullptr;
+        EventRecordViewer = nullptr;
+    }
+
+    void tellsHowToReadARecordBeforeAnyRead() {
+        showRecordWindow();
+        QCOMPARE(EventRecordViewer->windowTitle(), QStringLiteral("Event Record"));
+        QCOMPARE(EventRecordViewer->title->text(),
+                 QStringLiteral("Choose File > Open, then double-click an event."));
+        QVERIFY(EventRecordViewer->scriptView->toPlainText().isEmpty());
+        QVERIFY(EventRecordViewer->hexView->toPlainText().isEmpty());
+        QVERIFY(!EventRecordViewer->isModal());
+    }
+
+    void aDoubleClickRefreshesTheOpenWindow() {
+        showRecordWindow();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->ListBox1->setFocus();
+        openSampleFile();
+        doubleClickRow(2);
+        QCOMPARE(reported_, QStringList());
+        QVERIFY(EventRecordViewer->isVisible());
+        QCOMPARE(EventRecordViewer->title->text(),
+                 QStringLiteral("Event 002 Prologue: Ashen Ford Crossing \u2014 TEST.EVT \u2014 "
+                                "PSX, 8192 bytes"));
+        const QString script = EventRecordViewer->scriptView->toPlainText();
+        QVERIFY2(script.startsWith(QStringLiteral("ChangeMap(044,002,01)\nBackground(0009,002)\n")),
+                 qPrintable(script));
+        QVERIFY2(script.contains(QStringLiteral("DisplayMessage(0002,03,")), qPrintable(script));
+        QVERIFY(script.endsWith(QStringLiteral("EventEnd()\n.zero 8129\n")));
+        QVERIFY(EventRecordViewer->hexView->toPlainText().startsWith(
+            QStringLiteral("00000000  13 2c 02 01 2e 09 00 02")));
+        QVERIFY(EventRecordViewer->scriptView->isReadOnly());
+
+        doubleClickRow(3);
+        QVERIFY(EventRecordViewer->title->text().startsWith(QStringLiteral("Event 003 ")));
+        QVERIFY(EventRecordViewer->scriptView->toPlainText().startsWith(
+            QStringLiteral("BlackOut(00001)\nShowChapter(002)\n")));
+    }
+
+    void aPspReadShowsThePlatformAndItsRecordSize() {
+        openSampleFile();
+        EditorSettings.IsPSP = true;
+        doubleClickRow(1);
+        QCOMPARE(reported_, QStringList());
+        showRecordWindow();
+        QVERIFY2(EventRecordViewer->title->text().endsWith(
+                     QStringLiteral("\u2014 TEST.EVT \u2014 PSP, 10240 bytes")),
+                 qPrintable(EventRecordViewer->title->text()));
+        QVERIFY(EventRecordViewer->title->text().startsWith(QStringLiteral("Event 001 ")));
+        QCOMPARE(EventRecordViewer->hexView->toPlainText().count(QLatin1Char('\n')), 640);
+    }
+
+    void aFailedReadKeepsTheLastRecord() {
+        openSampleFile();
+        doubleClickRow(0);
+        const QString shown = EventRecordViewer->scriptView->toPlainText();
+        EditorSettings.IsPSP = true;
+        doubleClickRow(499);
+        QCOMPARE(reported_, QStringList{QStringLiteral("Read beyond end of file.")});
+        QVERIFY(EventRecordViewer->title->text().startsWith(QStringLiteral("Event 000 ")));
+        QCOMPARE(EventRecordViewer->scriptView->toPlainText(), shown);
+    }
+};
+
+} // namespace margrove
+
+QTEST_MAIN(margrove::EventRecordWindowTest)
+#include "tst_event_record_window.moc"
