@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/event_list_box.h"
+
 #include <QMainWindow>
 
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -16,7 +19,7 @@ class TForm1 : public QMainWindow {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    QListWidget* ListBox1 = nullptr;
+    EventListBox* ListBox1 = nullptr;
     QPlainTextEdit* TntMemo1 = nullptr;
     QListWidget* TntListBox1 = nullptr;
     QLabel* TntStaticText1 = nullptr; // information
@@ -48,6 +51,11 @@ protected:
 private:
     void createControls();
     void createMenus();
+    bool isMenuShortcut(const QKeyEvent& key) const;
+    // A caption shows its text on one line, as large as the text needs; the
+    // help's fixed sizes wrap it instead.
+    static void sizeCaptionToText(QLabel* caption);
+    static void setFixedCaptionSize(QLabel* caption, QSize size);
     void showListEditor(std::uint8_t code);
 };
 

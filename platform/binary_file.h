@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace margrove {
 
 // An existing file opened read-only and addressed in bytes. Every operation
-// that fails raises InOutError at once; the file is closed by close() or, on
-// every other path, by the destructor.
+// that fails raises InOutError at once, naming the file's path; the file is
+// closed by close() or, on every other path, by the destructor.
 class BinaryFile {
 public:
     static BinaryFile openExisting(const std::string& path);
@@ -26,9 +27,11 @@ public:
     void close();
 
 private:
-    explicit BinaryFile(int fd) : fd_(fd) {}
+    BinaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    [[noreturn]] void raiseFromErrno() const;
 
     int fd_;
+    std::string path_;
 };
 
 } // namespace margrove

@@ -1,10 +1,12 @@
 #include "platform/io_error.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace margrove {
 
-InOutError::InOutError(int code) : std::runtime_error(inOutErrorText(code)), code_(code) {}
+InOutError::InOutError(int code, std::string path)
+    : std::runtime_error(inOutErrorText(code)), code_(code), path_(std::move(path)) {}
 
 std::string inOutErrorText(int code) {
     switch (code) {

@@ -5,12 +5,14 @@
 
 namespace margrove {
 
-// The runtime's input/output error: a code and the text that goes with it.
+// The runtime's input/output error: a code, the text that goes with it, and
+// the file it concerns (empty when none was named).
 class InOutError : public std::runtime_error {
 public:
-    explicit InOutError(int code);
+    explicit InOutError(int code, std::string path = {});
 
     int code() const { return code_; }
+    const std::string& path() const { return path_; }
 
     // Codes with a text of their own.
     static constexpr int FileNotFound = 2;
@@ -26,6 +28,7 @@ public:
 
 private:
     int code_;
+    std::string path_;
 };
 
 // "File not found", ..., "I/O error %d".

@@ -2,6 +2,7 @@
 #include "support/temp_folder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -118,12 +119,14 @@ private Q_SLOTS:
         QStringList listedFirst;
         QStringList listedAll;
         whenDialogOpens([&](QFileDialog* dialog) {
-            shownFilters = dialog->nameFilters();
-            selectedFilter = dialog->selectedNameFilter();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; types && i < types->count(); ++i)
+                shownFilters.append(types->itemText(i));
+            selectedFilter = types ? types->currentText() : QString();
             static_cast<void>(QTest::qWaitFor([&] { return listedFiles(dialog) == listed; }));
             listedFirst = listedFiles(dialog);
-            dialog->selectNameFilter(QStringLiteral("All (*.*)"));
-            static_cast<void>(QTest::qWaitFor([&] { return listedFiles(dialog).size() >= 13; }));
+            dialog->selectNameFilter(dialog->nameFilters().constLast());
+            static_cast<void>(QTest::qWaitFor([&] { return listedFiles(dialog).size() >= 14; }));
             listedAll = listedFiles(dialog);
             // Typed into the name box, as the user would.
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -137,13 +140,8 @@ private Q_SLOTS:
         QCOMPARE(shownFilters, (QStringList{shownFilter, QStringLiteral("All (*.*)")}));
         QCOMPARE(selectedFilter, shownFilter);
         QCOMPARE(listedFirst, listed);
-        QStringList everyFileWithADot;
         for (const char* name : Files)
-            if (QString::fromLatin1(name).contains(QLatin1Char('.')))
-                everyFileWithADot.append(QString::fromLatin1(name));
-        everyFileWithADot.sort();
-        for (const QString& name : std::as_const(everyFileWithADot))
-            QVERIFY2(listedAll.contains(name), qPrintable(name));
+            QVERIFY2(listedAll.contains(QString::fromLatin1(name)), name);
         QVERIFY(chosen);
         QCOMPARE(*chosen, folderPath + QLatin1Char('/') + pick);
     }

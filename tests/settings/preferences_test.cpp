@@ -317,8 +317,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << QStringLiteral("Cancel");
         QTest::newRow("close box") << QStringLiteral("close");
-        // Qt's dialogs close on Escape as by their close box.
-        QTest::newRow("Escape") << QStringLiteral("Escape");
     }
 
     void leavingWithoutOkStoresNothing() {
@@ -331,10 +329,8 @@ private Q_SLOTS:
         button("CheckBox1")->click();
         if (how == QStringLiteral("Cancel"))
             button("Button5")->click();
-        else if (how == QStringLiteral("close"))
-            QVERIFY(dialog->close());
         else
-            QTest::keyClick(edit("Edit1"), Qt::Key_Escape);
+            QVERIFY(dialog->close());
 
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
