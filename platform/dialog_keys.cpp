@@ -14,8 +14,9 @@ bool isEnter(const QKeyEvent& key) {
     return plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
 }
 
-// Sees the keys that the dialog's controls leave unhandled, before the
-// dialog's own handling, which would close it on Escape.
+// On the dialog, it sees the keys that the controls leave unhandled before
+// the dialog's own handling, which would close it on Escape; on a button, the
+// keys that reach the button while it has the focus.
 class DialogKeys final : public QObject {
 public:
     using QObject::QObject;
@@ -24,22 +25,21 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (key.matches(QKeySequence::Cancel))
+        if (auto* button = qobject_cast<QPushButton*>(watched); button && isEnter(key)) {
+            button->click();
             return true;
-        if (isEnter(key))
-            if (auto* button =
-                    qobject_cast<QPushButton*>(static_cast<QDialog*>(watched)->focusWidget())) {
-                button->click();
-                return true;
-            }
-        return false;
+        }
+        return watched == parent() && key.matches(QKeySequence::Cancel);
     }
 };
 
 } // namespace
 
 void useDialogKeys(QDialog& dialog) {
-    dialog.installEventFilter(new DialogKeys(&dialog));
+    auto* keys = new DialogKeys(&dialog);
+    dialog.installEventFilter(keys);
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        button->installEventFilter(keys);
 }
 
 } // namespace margrove

@@ -107,9 +107,9 @@ void Tpref::createControls() {
     CheckBox1->setText(QStringLiteral("automatic save when the editor is disabled"));
     CheckBox2 = control<QCheckBox>(this, "CheckBox2", {8, 240, 265, 17});
     CheckBox2->setText(QStringLiteral("automatic save when switching events"));
-    // The switches are as wide as their texts need.
+    // The switches widen where their texts need more than the designed width.
     for (QCheckBox* box : {CheckBox1, CheckBox2})
-        box->resize(box->sizeHint().width(), box->height());
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
 
     Button4 = button(this, "Button4", "OK", {40, 264, 97, 33});
     Button5 = button(this, "Button5", "Cancel", {160, 264, 89, 33});

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 namespace margrove {
@@ -32,9 +33,10 @@ private Q_SLOTS:
     void cleanup() { mainWindow_.reset(); }
 
     void centredOnTheScreen() {
+        // Within what a window frame may shift it.
         const QPoint offset =
             box_->geometry().center() - box_->screen()->availableGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2,
+        QVERIFY2(std::abs(offset.x()) <= 8 && std::abs(offset.y()) <= 32,
                  qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
     }
 

@@ -74,6 +74,7 @@ private Q_SLOTS:
         folder_->write("short.evt", "abc");
         CurrentEventFile = folder_->file("short.evt");
         const QRect line = window.ListBox1->visualItemRect(window.ListBox1->item(0));
+        QTest::mouseClick(window.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
         const ShownBox box = errorBoxOf([&] {
             QTest::mouseDClick(window.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
         });

@@ -3,6 +3,7 @@
 #include "listeditor/list_edit_mode.h"
 #include "platform/error_box.h"
 #include "reflists/reference_tables.h"
+#include "support/give_focus.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
 
@@ -37,11 +38,6 @@ private:
     std::unique_ptr<testing::TempFolder> folder_;
 
     QWidget* control(const QString& name) { return Form1->findChild<QWidget*>(name); }
-
-    void focus(QWidget* target) {
-        target->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(target->hasFocus());
-    }
 
 private Q_SLOTS:
     void init() {
@@ -102,13 +98,13 @@ private Q_SLOTS:
     }
 
     void helpSizesWrapUntilTheNextSelection() {
-        focus(Form1->TntMemo1);
+        QVERIFY(testing::giveFocus(Form1->TntMemo1));
         Form1->TntMemo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(Form1->TntMemo1, QStringLiteral("("));
         QCOMPARE(Form1->TntStaticText1->size(), QSize(817, 121));
         QVERIFY(Form1->TntStaticText1->wordWrap());
 
-        focus(Form1->ListBox1);
+        QVERIFY(testing::giveFocus(Form1->ListBox1));
         QTest::keyClick(Form1->ListBox1, Qt::Key_Down);
         QCOMPARE(Form1->TntStaticText3->text(),
                  QString::fromStdString(ReferenceTables.EventNames[0]));
@@ -152,7 +148,7 @@ private Q_SLOTS:
         // Starts from a mode that no shortcut stores, so that every store shows.
         ListEditMode = 2;
         QWidget* target = control(focused);
-        focus(target);
+        QVERIFY(testing::giveFocus(target));
         const QString text = Form1->TntMemo1->toPlainText();
 
         QString opened;
@@ -173,7 +169,7 @@ private Q_SLOTS:
     }
 
     void tabMovesThroughTheControlsAndEnterStartsALine() {
-        focus(Form1->ListBox1);
+        QVERIFY(testing::giveFocus(Form1->ListBox1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Form1->TntMemo1);
         Form1->TntMemo1->moveCursor(QTextCursor::End);

@@ -1,4 +1,5 @@
 #include "attackout/attackoutedit.h"
+#include "support/give_focus.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -14,12 +15,6 @@ class AttackOutKeysTest : public QObject {
 
 private:
     std::unique_ptr<TATTACKOUTEditor> editor_;
-
-    QWidget* focusOn(const QString& name) {
-        auto* target = editor_->findChild<QWidget*>(name);
-        target->setFocus(Qt::TabFocusReason);
-        return QTest::qWaitFor([&] { return target->hasFocus(); }) ? target : nullptr;
-    }
 
 private Q_SLOTS:
     void init() {
@@ -38,8 +33,8 @@ private Q_SLOTS:
 
     void escapeNeverCloses() {
         QFETCH(QString, focused);
-        QWidget* target = focusOn(focused);
-        QVERIFY(target);
+        auto* target = editor_->findChild<QWidget*>(focused);
+        QVERIFY(testing::giveFocus(target));
         QTest::keyClick(target, Qt::Key_Escape);
         QVERIFY(editor_->isVisible());
     }
@@ -63,8 +58,8 @@ private Q_SLOTS:
         QFETCH(int, placeX);
         QFETCH(int, placeY);
         QFETCH(int, rotation);
-        QWidget* target = focusOn(focused);
-        QVERIFY(target);
+        auto* target = editor_->findChild<QWidget*>(focused);
+        QVERIFY(testing::giveFocus(target));
         QTest::keyClick(target, Qt::Key(key));
         QVERIFY(editor_->isVisible());
         QCOMPARE(editor_->placement().PlaceX, placeX);

@@ -2,6 +2,7 @@
 #include "listeditor/lists.h"
 #include "reflists/reference_tables.h"
 #include "sample_tables.h"
+#include "support/give_focus.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -24,11 +25,6 @@ private:
         ListEditMode = code;
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    QWidget* focusOn(QWidget* target) {
-        target->setFocus(Qt::TabFocusReason);
-        return QTest::qWaitFor([&] { return target->hasFocus(); }) ? target : nullptr;
     }
 
     QPoint scrolled() const {
@@ -63,8 +59,8 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, result);
         showWith(ListEventNames);
-        QWidget* target = focusOn(form_->findChild<QWidget*>(focused));
-        QVERIFY(target);
+        auto* target = form_->findChild<QWidget*>(focused);
+        QVERIFY(testing::giveFocus(target));
         QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(form_->isVisible(), result < 0);
         if (result >= 0)
@@ -88,7 +84,7 @@ private Q_SLOTS:
         QFETCH(int, next);
         QFETCH(bool, rebuilt);
         showWith(std::uint8_t(first));
-        QVERIFY(focusOn(form_->TntStringGrid1));
+        QVERIFY(testing::giveFocus(form_->TntStringGrid1));
         QTest::keyClick(form_->TntStringGrid1, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(form_->TntStringGrid1, Qt::Key_End);
         QTRY_VERIFY(scrolled().y() > 0);

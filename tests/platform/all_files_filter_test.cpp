@@ -1,5 +1,6 @@
 #include "platform/file_chooser.h"
 #include "platform/name_filters.h"
+#include "support/give_focus.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
 
@@ -67,8 +68,7 @@ private Q_SLOTS:
             auto& dialog = static_cast<QFileDialog&>(window);
             auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             shown = shownFilters(*types);
-            types->setFocus(Qt::TabFocusReason);
-            if (QTest::qWaitFor([&] { return types->hasFocus(); }))
+            if (testing::giveFocus(types))
                 QTest::keyClick(types, Qt::Key_End);
             static_cast<void>(QTest::qWaitFor([&] { return listedFiles(dialog) == everyFile; }));
             listed = listedFiles(dialog);

@@ -1,6 +1,7 @@
 #include "platform/file_chooser.h"
 #include "settings/editor_settings.h"
 #include "settings/preferences.h"
+#include "support/give_focus.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -40,12 +41,6 @@ private:
     std::unique_ptr<testing::TempFolder> folder_;
     std::unique_ptr<Tpref> dialog_;
     int browses_ = 0;
-
-    QWidget* focusOn(const QString& name) {
-        auto* target = dialog_->findChild<QWidget*>(name);
-        target->setFocus(Qt::TabFocusReason);
-        return QTest::qWaitFor([&] { return target->hasFocus(); }) ? target : nullptr;
-    }
 
     bool saved() const { return std::filesystem::exists(folder_->file("mg.ini")); }
 
@@ -98,8 +93,8 @@ private Q_SLOTS:
         QFETCH(bool, staysOpen);
         QFETCH(bool, saves);
         QFETCH(int, browses);
-        QWidget* target = focusOn(focused);
-        QVERIFY(target);
+        auto* target = dialog_->findChild<QWidget*>(focused);
+        QVERIFY(testing::giveFocus(target));
         QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(dialog_->isVisible(), staysOpen);
         QCOMPARE(saved(), saves);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -146,7 +147,9 @@ private Q_SLOTS:
 
     void window() {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Preferences"));
-        QCOMPARE(dialog->size(), QSize(281, 299));
+        // The designed size, wider only where a switch's text needs it.
+        QCOMPARE(dialog->height(), 299);
+        QVERIFY(dialog->width() >= 281);
         QVERIFY(!dialog->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
         showDialog();
         QCOMPARE(dialog->pos(), QPoint(234, 230));
@@ -191,7 +194,14 @@ private Q_SLOTS:
         auto* widget = dialog->findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget(), dialog.get());
-        QCOMPARE(widget->geometry(), geometry);
+        // A switch with a text is as wide as the design or as its text.
+        if (qobject_cast<QCheckBox*>(widget) && !caption.isEmpty()) {
+            QCOMPARE(widget->geometry().topLeft(), geometry.topLeft());
+            QCOMPARE(widget->height(), geometry.height());
+            QCOMPARE(widget->width(), std::max(geometry.width(), widget->sizeHint().width()));
+        } else {
+            QCOMPARE(widget->geometry(), geometry);
+        }
         if (auto* asButton = qobject_cast<QAbstractButton*>(widget))
             QCOMPARE(asButton->text(), caption);
     }
