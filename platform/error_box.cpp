@@ -35,7 +35,7 @@ void showErrorBox(const QString& text, const QString& concernedFile) {
     // the working folder; shown as it is, never read as markup.
     if (!concernedFile.isEmpty())
         box.setInformativeText(
-            QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+            QStringLiteral("<p style=\"white-space:pre\">") +
             (QStringLiteral("File: ") + QFileInfo(concernedFile).absoluteFilePath())
                 .toHtmlEscaped() +
             QStringLiteral("</p>"));
