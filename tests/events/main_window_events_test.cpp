@@ -260,7 +260,8 @@ private Q_SLOTS:
 
         QCOMPARE(directory, QDir::currentPath());
         QCOMPARE(filters.size(), 3);
-        QCOMPARE(selectedFilter, filters.front());
+        // The dialog names the selected filter by the text it shows.
+        QCOMPARE(selectedFilter, nameFiltersFromPairs(EventFileFilter).front());
         shown.sort();
         QCOMPARE(shown, QStringList({QStringLiteral("Mixed.Evt"), QStringLiteral("OTHER.EVT"),
                                      QStringLiteral("TEST.EVT"), QStringLiteral("UPPER.EVT"),
