@@ -59,7 +59,7 @@ private Q_SLOTS:
     }
 
     void noEventIsSelectedAtFirstShow() {
-        QCOMPARE(QApplication::focusWidget(), Form1->ListBox1);
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->ListBox1);
         QCOMPARE(Form1->ListBox1->currentRow(), -1);
         QVERIFY(Form1->ListBox1->selectedItems().isEmpty());
         QCOMPARE(Form1->TntStaticText1->text(),
