@@ -1,18 +1,23 @@
 #include "app/about_box.h"
 
+#include "platform/dialog_keys.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace margrove {
 
 namespace {
 
+// A line as large as its text, centred where the design centres it.
 QLabel* centredLabel(QWidget* parent, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    // The designed sizes fit the design font; widen symmetrically for ours.
-    label->setGeometry(geometry.adjusted(-60, 0, 60, 4).intersected(QRect(0, 0, 281, 137)));
+    label->adjustSize();
+    label->move(geometry.center().x() - label->width() / 2, geometry.top());
     return label;
 }
 
@@ -34,16 +39,22 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     centredLabel(panel, QStringLiteral("Written by the Margrove developers"), {115, 40, 47, 13})
         ->setObjectName(QStringLiteral("Version"));
     centredLabel(panel, QStringLiteral("A Margrove project production"), {53, 80, 171, 13});
-    QLabel* comments =
-        centredLabel(panel, QStringLiteral("https://margrove.example.org"), {72, 104, 132, 13});
-    comments->setObjectName(QStringLiteral("Comments"));
-    comments->setWordWrap(true);
+    centredLabel(panel, QStringLiteral("https://margrove.example.org"), {72, 104, 132, 13})
+        ->setObjectName(QStringLiteral("Comments"));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setGeometry(111, 156, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    useDialogKeys(*this);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    // Centred on the screen, not on the main window.
+    if (!event->spontaneous())
+        move(screen()->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
 }
 
 } // namespace margrove

@@ -14,11 +14,12 @@
 #include "settings/editor_settings.h"
 #include "settings/preferences.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,13 +31,12 @@ QString fromAnsi(const std::string& text) {
     return QString::fromStdU16String(ansiToWide(text));
 }
 
-QLabel* staticText(QWidget* parent, const char* caption, QRect geometry) {
+QLabel* staticText(QWidget* parent, const char* caption, QPoint topLeft) {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->setGeometry(geometry);
+    label->move(topLeft);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Table texts are shown as they are, never read as markup.
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     return label;
 }
 
@@ -59,7 +59,7 @@ void TForm1::createControls() {
     setCentralWidget(client);
     client->installEventFilter(this);
 
-    ListBox1 = new QListWidget(client);
+    ListBox1 = new EventListBox(client);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(0, 0, 265, 425);
     ListBox1->setUniformItemSizes(true);
@@ -71,6 +71,8 @@ void TForm1::createControls() {
     TntMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TntMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TntMemo1->setPlainText(QStringLiteral("DisplayMessage"));
+    // Enter starts a new line; Tab moves on to the next control.
+    TntMemo1->setTabChangesFocus(true);
 
     TntListBox1 = new QListWidget(client);
     TntListBox1->setObjectName(QStringLiteral("TntListBox1"));
@@ -79,19 +81,26 @@ void TForm1::createControls() {
     for (const std::string& row : opcodeListRows())
         TntListBox1->addItem(QString::fromStdString(row));
 
-    TntStaticText2 = staticText(client, "Instruction Structure", {8, 432, 99, 17});
-    TntStaticText3 = staticText(client, "Name", {8, 472, 36, 17});
+    TntStaticText2 = staticText(client, "Instruction Structure", {8, 432});
+    TntStaticText3 = staticText(client, "Name", {8, 472});
     QFont bold = TntStaticText3->font();
     bold.setBold(true);
     TntStaticText3->setFont(bold);
-    TntStaticText1 = staticText(client, "Information regarding the parameter or the instruction",
-                                {8, 488, 252, 17});
+    TntStaticText1 =
+        staticText(client, "Information regarding the parameter or the instruction", {8, 488});
+    for (QLabel* caption : {TntStaticText1, TntStaticText2, TntStaticText3})
+        sizeCaptionToText(caption);
 
     setTabOrder(ListBox1, TntMemo1);
     setTabOrder(TntMemo1, TntListBox1);
+    // The menu's shortcuts act whatever control has the focus.
+    for (QWidget* control : {static_cast<QWidget*>(ListBox1), static_cast<QWidget*>(TntMemo1),
+                             static_cast<QWidget*>(TntListBox1)})
+        control->installEventFilter(this);
 
-    // Selecting by keyboard or mouse, and clicking the line already selected.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    // The user selecting a line by keyboard or mouse, and clicking the line
+    // already selected.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this,
             [this] { runGuarded([this] { ListBox1DblClick(); }); });
@@ -142,7 +151,31 @@ void TForm1::createMenus() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         FormResize();
+    // A control that claims a key for itself (the text area's Ctrl+A selects
+    // all) gets it only when no menu item has it as its shortcut.
+    if (event->type() == QEvent::ShortcutOverride &&
+        isMenuShortcut(static_cast<const QKeyEvent&>(*event))) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::isMenuShortcut(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> actions = menuBar()->findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(),
+                       [&](const QAction* action) { return action->shortcut() == pressed; });
+}
+
+void TForm1::sizeCaptionToText(QLabel* caption) {
+    caption->setWordWrap(false);
+    caption->adjustSize();
+}
+
+void TForm1::setFixedCaptionSize(QLabel* caption, QSize size) {
+    caption->setWordWrap(true);
+    caption->resize(size);
 }
 
 void TForm1::Button1Click() {
@@ -157,13 +190,15 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ListBox1Click() {
-    int row = ListBox1->currentRow();
+    const int row = ListBox1->selectedRow();
     TntStaticText1->clear();
     TntStaticText2->clear();
     TntStaticText3->setText(
         row >= 0 && static_cast<std::size_t>(row) < EventNameSlots
             ? fromAnsi(ReferenceTables.EventNames[static_cast<std::size_t>(row)])
             : QString());
+    for (QLabel* caption : {TntStaticText1, TntStaticText2, TntStaticText3})
+        sizeCaptionToText(caption);
 }
 
 void TForm1::FormResize() {

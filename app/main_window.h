@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/event_list_box.h"
 #include "events/event_record.h"
 
 #include <QMainWindow>
 
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -18,7 +20,7 @@ class TForm1 : public QMainWindow {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    QListWidget* ListBox1 = nullptr;
+    EventListBox* ListBox1 = nullptr;
     QPlainTextEdit* TntMemo1 = nullptr;
     QListWidget* TntListBox1 = nullptr;
     QLabel* TntStaticText1 = nullptr; // information
@@ -55,6 +57,11 @@ protected:
 private:
     void createControls();
     void createMenus();
+    bool isMenuShortcut(const QKeyEvent& key) const;
+    // A caption shows its text on one line, as large as the text needs; the
+    // help's fixed sizes wrap it instead.
+    static void sizeCaptionToText(QLabel* caption);
+    static void setFixedCaptionSize(QLabel* caption, QSize size);
     void showListEditor(std::uint8_t code);
 };
 

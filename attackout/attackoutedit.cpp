@@ -1,6 +1,7 @@
 #include "attackout/attackoutedit.h"
 
 #include "attackout/pattern_draw_grid.h"
+#include "platform/dialog_keys.h"
 #include "platform/error_box.h"
 
 #include <QComboBox>
@@ -36,8 +37,11 @@ constexpr char16_t UpArrow = u'\u2191';
 constexpr char16_t RightArrow = u'\u2192';
 constexpr char16_t DownArrow = u'\u2193';
 constexpr char16_t LeftArrow = u'\u2190';
-constexpr char16_t CounterClockwiseArrow = u'\u21BA';
-constexpr char16_t ClockwiseArrow = u'\u21BB';
+// The pattern turns with a full circle, the facing with a half one.
+constexpr char16_t PatternCounterClockwise = u'\u21BA';
+constexpr char16_t PatternClockwise = u'\u21BB';
+constexpr char16_t FacingCounterClockwise = u'\u21B6';
+constexpr char16_t FacingClockwise = u'\u21B7';
 
 QString shownGlyph(const std::string& glyph) {
     if (glyph == "h")
@@ -103,6 +107,7 @@ TATTACKOUTEditor::TATTACKOUTEditor(QWidget* parent) : QDialog(parent) {
     createMapGrid();
     createPlacementControls();
     createMapLabels();
+    useDialogKeys(*this);
 }
 
 void TATTACKOUTEditor::createScenarioFields() {
@@ -170,16 +175,22 @@ void TATTACKOUTEditor::createMapGrid() {
 
 void TATTACKOUTEditor::createPlacementControls() {
     // In tab order: Button1 to Button8.
-    Button1 = arrowButton("Button1", RightArrow, {729, 62}, &TATTACKOUTEditor::Button1Click);
-    Button2 = arrowButton("Button2", LeftArrow, {624, 62}, &TATTACKOUTEditor::Button2Click);
-    Button3 = arrowButton("Button3", UpArrow, {678, 8}, &TATTACKOUTEditor::Button3Click);
-    Button4 = arrowButton("Button4", DownArrow, {678, 113}, &TATTACKOUTEditor::Button4Click);
-    Button5 =
-        arrowButton("Button5", CounterClockwiseArrow, {624, 113}, &TATTACKOUTEditor::Button5Click);
-    Button6 = arrowButton("Button6", ClockwiseArrow, {729, 113}, &TATTACKOUTEditor::Button6Click);
-    Button7 = arrowButton("Button7", ClockwiseArrow, {729, 8}, &TATTACKOUTEditor::Button7Click);
-    Button8 =
-        arrowButton("Button8", CounterClockwiseArrow, {624, 8}, &TATTACKOUTEditor::Button8Click);
+    Button1 = arrowButton("Button1", RightArrow, "Move the squad right", {729, 62},
+                          &TATTACKOUTEditor::Button1Click);
+    Button2 = arrowButton("Button2", LeftArrow, "Move the squad left", {624, 62},
+                          &TATTACKOUTEditor::Button2Click);
+    Button3 = arrowButton("Button3", UpArrow, "Move the squad up", {678, 8},
+                          &TATTACKOUTEditor::Button3Click);
+    Button4 = arrowButton("Button4", DownArrow, "Move the squad down", {678, 113},
+                          &TATTACKOUTEditor::Button4Click);
+    Button5 = arrowButton("Button5", PatternCounterClockwise, "Turn the pattern counter-clockwise",
+                          {624, 113}, &TATTACKOUTEditor::Button5Click);
+    Button6 = arrowButton("Button6", PatternClockwise, "Turn the pattern clockwise", {729, 113},
+                          &TATTACKOUTEditor::Button6Click);
+    Button7 = arrowButton("Button7", FacingClockwise, "Turn the facing clockwise", {729, 8},
+                          &TATTACKOUTEditor::Button7Click);
+    Button8 = arrowButton("Button8", FacingCounterClockwise, "Turn the facing counter-clockwise",
+                          {624, 8}, &TATTACKOUTEditor::Button8Click);
 
     // Neither has a handler: they neither save nor close.
     Button9 = button(this, QStringLiteral("Button9"), QStringLiteral("Save"), {624, 216, 59, 25});
@@ -193,11 +204,12 @@ void TATTACKOUTEditor::createPlacementControls() {
             [this] { runGuarded([this] { TinyDrawGridClick(); }); });
 }
 
-QPushButton* TATTACKOUTEditor::arrowButton(const char* name, char16_t arrow, QPoint position,
-                                           void (TATTACKOUTEditor::*handler)()) {
+QPushButton* TATTACKOUTEditor::arrowButton(const char* name, char16_t arrow, const char* action,
+                                           QPoint position, void (TATTACKOUTEditor::*handler)()) {
     QPushButton* pushButton =
         button(this, QString::fromLatin1(name), QString(QChar(arrow)), {position, QSize(25, 25)});
     pushButton->setFont(arrowFont(16, false));
+    pushButton->setToolTip(QString::fromLatin1(action));
     connect(pushButton, &QPushButton::clicked, this,
             [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
     return pushButton;

@@ -52,7 +52,7 @@ private:
     void createMapGrid();
     void createPlacementControls();
     void createMapLabels();
-    QPushButton* arrowButton(const char* name, char16_t arrow, QPoint position,
+    QPushButton* arrowButton(const char* name, char16_t arrow, const char* action, QPoint position,
                              void (TATTACKOUTEditor::*handler)());
     void press(PlacementAction action);
     void GridDraw();

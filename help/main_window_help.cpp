@@ -71,9 +71,9 @@ void TForm1::TntMemo1Change() {
     setPlainCaption(TntStaticText1, captions.information);
     setStructureCaption(TntStaticText2, captions);
     setPlainCaption(TntStaticText3, captions.name);
-    TntStaticText1->resize(InformationCaptionSize);
-    TntStaticText2->resize(StructureCaptionSize);
-    TntStaticText3->resize(NameCaptionSize);
+    setFixedCaptionSize(TntStaticText1, InformationCaptionSize);
+    setFixedCaptionSize(TntStaticText2, StructureCaptionSize);
+    setFixedCaptionSize(TntStaticText3, NameCaptionSize);
 }
 
 } // namespace margrove

@@ -4,12 +4,14 @@
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/list_editor_layout.h"
 #include "listeditor/list_grid_model.h"
+#include "platform/dialog_keys.h"
 #include "platform/error_box.h"
 #include "reflists/reference_tables.h"
 #include "settings/editor_settings.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
 
@@ -74,11 +76,16 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent), model_(new ListGridModel(this
 
     move(ListEditorLeft, ListEditorTop);
     resize(ListEditorContentWidth, ListEditorContentHeight);
+    useDialogKeys(*this);
 }
 
 void TForm3::FormShow() {
-    if (model_->showList(ListEditMode, ReferenceTables, EditorSettings.IsPSP))
-        applyColumnWidths();
+    if (!model_->showList(ListEditMode, ReferenceTables, EditorSettings.IsPSP))
+        return;
+    applyColumnWidths();
+    // A list shown anew starts at its first row and column.
+    TntStringGrid1->verticalScrollBar()->setValue(0);
+    TntStringGrid1->horizontalScrollBar()->setValue(0);
 }
 
 void TForm3::FormResize() {

@@ -9,17 +9,15 @@
 
 namespace margrove {
 
-void BinaryFile::raiseFromErrno() const {
-    throw InOutError(inOutErrorCodeFromErrno(errno), path_);
-}
-
 BinaryFile BinaryFile::openExisting(const std::string& path) {
     if (path.empty())
         throw InOutError(InOutError::InvalidName);
     // O_NONBLOCK keeps a FIFO from blocking the open; reads below wait as usual.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        throw InOutError(inOutErrorCodeFromErrno(errno), path);
+    if (fd < 0) {
+        const int code = inOutErrorCodeFromErrno(errno);
+        throw InOutError(code, path);
+    }
     // Only regular files hold records; a directory, FIFO or device is refused
     // rather than read, so nothing can block or hang the editor.
     struct stat info {};
@@ -35,6 +33,12 @@ BinaryFile BinaryFile::openExisting(const std::string& path) {
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
     : fd_(other.fd_), path_(std::move(other.path_)) {
     other.fd_ = -1;
+}
+
+void BinaryFile::raiseFromErrno() const {
+    // Taken before the path is copied, which may touch errno.
+    const int code = inOutErrorCodeFromErrno(errno);
+    throw InOutError(code, path_);
 }
 
 BinaryFile::~BinaryFile() {

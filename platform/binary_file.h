@@ -3,11 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace margrove {
 
 // An existing file opened read-only and addressed in bytes. Every operation
-// that fails raises InOutError, naming the file's path, at once; the file is
+// that fails raises InOutError at once, naming the file's path; the file is
 // closed by close() or, on every other path, by the destructor.
 class BinaryFile {
 public:

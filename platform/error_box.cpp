@@ -1,8 +1,10 @@
 #include "platform/error_box.h"
 
 #include "platform/error_text.h"
+#include "platform/io_error.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
@@ -22,13 +24,22 @@ QString applicationTitle() {
 
 } // namespace
 
-void showErrorBox(const QString& text) {
+void showErrorBox(const QString& text, const QString& concernedFile) {
     QString shown = QString::fromStdU16String(errorBoxText(text.toStdU16String()));
     if (reporter()) {
         reporter()(shown);
         return;
     }
-    QMessageBox::critical(nullptr, applicationTitle(), shown);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), shown, QMessageBox::Ok);
+    // The full path, so that the user knows which file to look at whatever
+    // the working folder; shown as it is, never read as markup.
+    if (!concernedFile.isEmpty())
+        box.setInformativeText(
+            QStringLiteral("<p style=\"white-space:pre\">") +
+            (QStringLiteral("File: ") + QFileInfo(concernedFile).absoluteFilePath())
+                .toHtmlEscaped() +
+            QStringLiteral("</p>"));
+    box.exec();
 }
 
 void setErrorReporter(ErrorReporter newReporter) {
@@ -38,6 +49,8 @@ void setErrorReporter(ErrorReporter newReporter) {
 void runGuarded(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const InOutError& error) {
+        showErrorBox(QString::fromLocal8Bit(error.what()), QFile::decodeName(error.path().c_str()));
     } catch (const std::exception& error) {
         showErrorBox(QString::fromLocal8Bit(error.what()));
     }

@@ -8,8 +8,9 @@ class QWidget;
 namespace margrove {
 
 // Shows an error the way the editor reports every error: a critical message
-// box captioned with the application's name.
-void showErrorBox(const QString& text);
+// box captioned with the application's name. A file it concerns, if given, is
+// named on an informative line under the text.
+void showErrorBox(const QString& text, const QString& concernedFile = {});
 
 // Replaces the box, for tests; an empty function restores it.
 using ErrorReporter = std::function<void(const QString& text)>;

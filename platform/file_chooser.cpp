@@ -18,8 +18,11 @@ public:
         // Qt's own dialog, so that patterns match regardless of letter case
         // on every desktop.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // Shows each filter's text as given, while the patterns in force stay
+        // out of sight.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setDirectory(initialFolder);
-        const QStringList filters = nameFiltersFromPairs(filter);
+        const QStringList filters = dialogNameFilters(filter);
         dialog.setNameFilters(filters);
         if (!filters.isEmpty())
             dialog.selectNameFilter(filters.front());

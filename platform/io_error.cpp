@@ -1,6 +1,7 @@
 #include "platform/io_error.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace margrove {
 

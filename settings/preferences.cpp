@@ -1,6 +1,7 @@
 #include "settings/preferences.h"
 
 #include "platform/ansi_code_page.h"
+#include "platform/dialog_keys.h"
 #include "platform/error_box.h"
 #include "platform/file_chooser.h"
 #include "settings/editor_settings.h"
@@ -62,7 +63,11 @@ Tpref::Tpref(QWidget* parent) : QDialog(parent) {
     createControls();
     setTabOrders();
     connectButtons();
-    resize(DesignedClientWidth, DesignedClientHeight);
+    useDialogKeys(*this);
+    // The designed size, or wider where a switch's text needs it.
+    const int switchesRight =
+        std::max(CheckBox1->geometry().right(), CheckBox2->geometry().right());
+    resize(std::max(DesignedClientWidth, switchesRight + 9), DesignedClientHeight);
     move(234, 230);
 }
 
@@ -102,6 +107,9 @@ void Tpref::createControls() {
     CheckBox1->setText(QStringLiteral("automatic save when the editor is disabled"));
     CheckBox2 = control<QCheckBox>(this, "CheckBox2", {8, 240, 265, 17});
     CheckBox2->setText(QStringLiteral("automatic save when switching events"));
+    // The switches widen where their texts need more than the designed width.
+    for (QCheckBox* box : {CheckBox1, CheckBox2})
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
 
     Button4 = button(this, "Button4", "OK", {40, 264, 97, 33});
     Button5 = button(this, "Button5", "Cancel", {160, 264, 89, 33});

@@ -209,9 +209,9 @@ void AttackOutEditorTest::arrowButtonsMoveAndTurn_data() {
     QTest::newRow("pattern counter-clockwise")
         << "Button5" << QStringLiteral("\u21BA") << 0 << 0 << 3 << 0;
     QTest::newRow("pattern clockwise") << "Button6" << QStringLiteral("\u21BB") << 0 << 0 << 1 << 0;
-    QTest::newRow("facing clockwise") << "Button7" << QStringLiteral("\u21BB") << 0 << 0 << 0 << 1;
+    QTest::newRow("facing clockwise") << "Button7" << QStringLiteral("\u21B7") << 0 << 0 << 0 << 1;
     QTest::newRow("facing counter-clockwise")
-        << "Button8" << QStringLiteral("\u21BA") << 0 << 0 << 0 << 3;
+        << "Button8" << QStringLiteral("\u21B6") << 0 << 0 << 0 << 3;
 }
 
 void AttackOutEditorTest::arrowButtonsMoveAndTurn() {

@@ -245,7 +245,8 @@ private Q_SLOTS:
         QVERIFY2(answers.finished(), qPrintable(answers.report()));
         QCOMPARE(directory, QDir::currentPath());
         QCOMPARE(filters.size(), 3);
-        QCOMPARE(selectedFilter, filters.front());
+        // The dialog names the selected filter by the text it shows.
+        QCOMPARE(selectedFilter, nameFiltersFromPairs(EventFileFilter).front());
         QCOMPARE(shown, eventFiles);
         QCOMPARE(warnings.size(), 1);
         QVERIFY(warnings.front().contains(QStringLiteral("missing.EVT")));

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -59,6 +60,31 @@ TEST(BinaryFile, OpenFailuresNameTheirCause) {
     EXPECT_EQ(openFailure(folder.file("fifo")), "File access denied");
     EXPECT_EQ(openFailure(""), "I/O error 123");
     EXPECT_EQ(openFailure(std::string(5000, 'a')), "Invalid filename");
+}
+
+// The error box names the file an error concerns, so every failure carries
+// the path it was opened with; an empty path names none.
+TEST(BinaryFile, FailuresCarryTheirFilesPath) {
+    TempFolder folder;
+    const std::string shortFile = folder.write("short", "abc");
+    const auto failurePath = [](const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch (const InOutError& error) {
+            return error.path();
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(failurePath([&] { BinaryFile::openExisting(folder.file("missing")); }),
+              folder.file("missing"));
+    EXPECT_EQ(failurePath([&] { BinaryFile::openExisting(folder.path()); }), folder.path());
+    EXPECT_EQ(failurePath([] { BinaryFile::openExisting(""); }), "");
+    EXPECT_EQ(failurePath([&] { BinaryFile::openExisting(shortFile).seek(-1); }), shortFile);
+    EXPECT_EQ(failurePath([&] {
+                  char buffer[8];
+                  BinaryFile::openExisting(shortFile).readExact(buffer, sizeof buffer);
+              }),
+              shortFile);
 }
 
 TEST(BinaryFile, ReadsExactlyAndRefusesShortReads) {

@@ -2,6 +2,7 @@
 #include "support/modal_answers.h"
 #include "support/temp_folder.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -90,27 +91,28 @@ private Q_SLOTS:
         QString selectedFilter;
         QStringList listedFirst;
         QStringList listedAll;
-        QStringList everyFileWithADot;
+        QStringList everyFile;
         for (const char* name : Files)
-            if (QString::fromLatin1(name).contains(QLatin1Char('.')))
-                everyFileWithADot.append(QString::fromLatin1(name));
-        everyFileWithADot.sort();
-        auto listsEveryFileWithADot = [&](const QStringList& names) {
-            return std::all_of(everyFileWithADot.cbegin(), everyFileWithADot.cend(),
+            everyFile.append(QString::fromLatin1(name));
+        auto listsEveryFile = [&](const QStringList& names) {
+            return std::all_of(everyFile.cbegin(), everyFile.cend(),
                                [&](const QString& name) { return names.contains(name); });
         };
 
         testing::ModalAnswers answers;
         answers.answerNext<QFileDialog>([&](QFileDialog* dialog) {
-            shownFilters = dialog->nameFilters();
-            selectedFilter = dialog->selectedNameFilter();
+            // The filters as the dialog shows them in its type box.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; types && i < types->count(); ++i)
+                shownFilters.append(types->itemText(i));
+            selectedFilter = types ? types->currentText() : QString();
             // The folder is read in the background: wait until it is listed.
             static_cast<void>(
                 QTest::qWaitFor([&] { return listedFiles(dialog) == listed; }, 30000));
             listedFirst = listedFiles(dialog);
-            dialog->selectNameFilter(QStringLiteral("All (*.*)"));
-            static_cast<void>(QTest::qWaitFor(
-                [&] { return listsEveryFileWithADot(listedFiles(dialog)); }, 30000));
+            dialog->selectNameFilter(dialog->nameFilters().constLast());
+            static_cast<void>(
+                QTest::qWaitFor([&] { return listsEveryFile(listedFiles(dialog)); }, 30000));
             listedAll = listedFiles(dialog);
             // Typed into the name box, as the user would.
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -125,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(shownFilters, (QStringList{shownFilter, QStringLiteral("All (*.*)")}));
         QCOMPARE(selectedFilter, shownFilter);
         QCOMPARE(listedFirst, listed);
-        for (const QString& name : std::as_const(everyFileWithADot))
+        for (const QString& name : std::as_const(everyFile))
             QVERIFY2(listedAll.contains(name), qPrintable(name));
         QVERIFY(chosen);
         QCOMPARE(*chosen, folderPath + QLatin1Char('/') + pick);

@@ -1,0 +1,96 @@
+#include "app/main_window.h"
+#include "events/current_event_file.h"
+#include "platform/error_box.h"
+#include "platform/io_error.h"
+#include "reflists/reference_tables.h"
+#include "support/modal_answer.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <filesystem>
+#include <memory>
+
+namespace margrove {
+
+namespace {
+
+struct ShownBox {
+    QString text;
+    QString informative; // as the user reads it
+};
+
+// Runs what shows the error box, reads the box and closes it with OK.
+ShownBox errorBoxOf(const std::function<void()>& action) {
+    ShownBox shown;
+    testing::ModalAnswer answer([&](QDialog& window) {
+        auto& box = static_cast<QMessageBox&>(window);
+        shown = {box.text(), QTextDocumentFragment::fromHtml(box.informativeText()).toPlainText()};
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    action();
+    return answer.opened() ? shown : ShownBox{QStringLiteral("no box"), {}};
+}
+
+} // namespace
+
+// The error box keeps the error's own text and names, on an informative line
+// under it, the file that the error concerns.
+class ErrorBoxNamesFileTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testing::TempFolder> folder_;
+
+    QString inFolder(const char* name) const { return QString::fromStdString(folder_->file(name)); }
+
+private Q_SLOTS:
+    void init() {
+        folder_ = std::make_unique<testing::TempFolder>();
+        QDir::setCurrent(QString::fromStdString(folder_->path()));
+        ReferenceTables = ReferenceTableSet{};
+        CurrentEventFile.clear();
+    }
+
+    void cleanup() {
+        QDir::setCurrent(QDir::tempPath());
+        folder_.reset();
+    }
+
+    void theListFileAtStartUp() {
+        std::unique_ptr<TForm1> window;
+        const ShownBox box = errorBoxOf([&] { window = std::make_unique<TForm1>(); });
+        QCOMPARE(box.text, QStringLiteral("File not found."));
+        QCOMPARE(box.informative, QStringLiteral("File: ") + inFolder("lists/font_PSX_US.lst"));
+    }
+
+    void theEventFileOnADoubleClick() {
+        std::filesystem::copy(MARGROVE_SAMPLES_DIR "/lists", folder_->file("lists"));
+        TForm1 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        folder_->write("short.evt", "abc");
+        CurrentEventFile = folder_->file("short.evt");
+        const QRect line = window.ListBox1->visualItemRect(window.ListBox1->item(0));
+        QTest::mouseClick(window.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+        const ShownBox box = errorBoxOf([&] {
+            QTest::mouseDClick(window.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+        });
+        QCOMPARE(box.text, QStringLiteral("Read beyond end of file."));
+        QCOMPARE(box.informative, QStringLiteral("File: ") + inFolder("short.evt"));
+    }
+
+    void noFileNoInformativeLine() {
+        const ShownBox box =
+            errorBoxOf([] { runGuarded([] { throw InOutError(InOutError::InvalidName); }); });
+        QCOMPARE(box.text, QStringLiteral("I/O error 123."));
+        QCOMPARE(box.informative, QString());
+    }
+};
+
+} // namespace margrove
+
+QTEST_MAIN(margrove::ErrorBoxNamesFileTest)
+#include "error_box_names_file_test.moc"

@@ -1,0 +1,189 @@
+#include "app/main_window.h"
+#include "app/window_globals.h"
+#include "listeditor/list_edit_mode.h"
+#include "platform/error_box.h"
+#include "reflists/reference_tables.h"
+#include "support/give_focus.h"
+#include "support/modal_answer.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+namespace margrove {
+
+namespace {
+
+// Whether the caption shows its whole text: no part of it lies outside.
+bool fitsItsText(const QLabel& caption) {
+    const QRect needed = caption.fontMetrics().boundingRect(
+        caption.contentsRect(), Qt::AlignLeft | Qt::AlignTop, caption.text());
+    return caption.contentsRect().contains(needed);
+}
+
+} // namespace
+
+// The main window as a user meets it: shown, active, driven by real keys and
+// clicks on the control that has the focus.
+class MainWindowKeysTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testing::TempFolder> folder_;
+
+    QWidget* control(const QString& name) { return Form1->findChild<QWidget*>(name); }
+
+private Q_SLOTS:
+    void init() {
+        folder_ = std::make_unique<testing::TempFolder>();
+        std::filesystem::copy(MARGROVE_SAMPLES_DIR "/lists", folder_->file("lists"));
+        QDir::setCurrent(QString::fromStdString(folder_->path()));
+        ReferenceTables = ReferenceTableSet{};
+        ListEditMode = ListFont;
+        createWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    void cleanup() {
+        delete Form1;
+        Form1 = nullptr;
+        QDir::setCurrent(QDir::tempPath());
+        folder_.reset();
+    }
+
+    void noEventIsSelectedAtFirstShow() {
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->ListBox1);
+        QCOMPARE(Form1->ListBox1->currentRow(), -1);
+        QVERIFY(Form1->ListBox1->selectedItems().isEmpty());
+        QCOMPARE(Form1->TntStaticText1->text(),
+                 QStringLiteral("Information regarding the parameter or the instruction"));
+        QCOMPARE(Form1->TntStaticText2->text(), QStringLiteral("Instruction Structure"));
+        QCOMPARE(Form1->TntStaticText3->text(), QStringLiteral("Name"));
+        for (const QLabel* caption :
+             {Form1->TntStaticText1, Form1->TntStaticText2, Form1->TntStaticText3})
+            QVERIFY2(fitsItsText(*caption), qPrintable(caption->text()));
+    }
+
+    void theFirstDownSelectsTheFirstEvent() {
+        QTest::keyClick(Form1->ListBox1, Qt::Key_Down);
+        QCOMPARE(Form1->ListBox1->currentRow(), 0);
+        QVERIFY(Form1->ListBox1->item(0)->isSelected());
+        const QString name = QString::fromStdString(ReferenceTables.EventNames[0]);
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(Form1->TntStaticText3->text(), name);
+        QCOMPARE(Form1->TntStaticText1->text(), QString());
+        QVERIFY(fitsItsText(*Form1->TntStaticText3));
+
+        QTest::keyClick(Form1->ListBox1, Qt::Key_Down);
+        QCOMPARE(Form1->TntStaticText3->text(),
+                 QString::fromStdString(ReferenceTables.EventNames[1]));
+        QVERIFY(fitsItsText(*Form1->TntStaticText3));
+    }
+
+    void aClickSelectsTheEventUnderTheMouse() {
+        QListWidget* list = Form1->ListBox1;
+        const QRect line = list->visualItemRect(list->item(5));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(list->currentRow(), 5);
+        QCOMPARE(Form1->TntStaticText3->text(),
+                 QString::fromStdString(ReferenceTables.EventNames[5]));
+        QVERIFY(fitsItsText(*Form1->TntStaticText3));
+    }
+
+    void helpSizesWrapUntilTheNextSelection() {
+        QVERIFY(testing::giveFocus(Form1->TntMemo1));
+        Form1->TntMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Form1->TntMemo1, QStringLiteral("("));
+        QCOMPARE(Form1->TntStaticText1->size(), QSize(817, 121));
+        QVERIFY(Form1->TntStaticText1->wordWrap());
+
+        QVERIFY(testing::giveFocus(Form1->ListBox1));
+        QTest::keyClick(Form1->ListBox1, Qt::Key_Down);
+        QCOMPARE(Form1->TntStaticText3->text(),
+                 QString::fromStdString(ReferenceTables.EventNames[0]));
+        QVERIFY(!Form1->TntStaticText3->wordWrap());
+        QVERIFY(fitsItsText(*Form1->TntStaticText3));
+    }
+
+    void menuShortcutsActWhateverHasTheFocus_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<int>("listEditMode");
+        const struct {
+            const char* keys;
+            const char* opens;
+            int listEditMode;
+        } shortcuts[] = {
+            {"Ctrl+O", "QFileDialog", ListFont},
+            {"Ctrl+A", "ATTACKOUTEditor", ListFont},
+            {"Ctrl+P", "pref", ListFont},
+            {"F1", "Form3", ListEventNames},
+            {"F2", "Form3", ListInstructions},
+            {"F7", "Form3", ListFont},
+            {"Ctrl+S", "", ListFont},
+            {"Ctrl+I", "", ListFont},
+            {"Ctrl+E", "", ListFont},
+        };
+        for (const char* focused : {"ListBox1", "TntMemo1", "TntListBox1"})
+            for (const auto& shortcut : shortcuts)
+                QTest::addRow("%s %s", focused, shortcut.keys)
+                    << QString::fromLatin1(focused)
+                    << QKeySequence(QString::fromLatin1(shortcut.keys))
+                    << QString::fromLatin1(shortcut.opens) << shortcut.listEditMode;
+    }
+
+    void menuShortcutsActWhateverHasTheFocus() {
+        QFETCH(QString, focused);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, opens);
+        QFETCH(int, listEditMode);
+        // Starts from a mode that no shortcut stores, so that every store shows.
+        ListEditMode = 2;
+        QWidget* target = control(focused);
+        QVERIFY(testing::giveFocus(target));
+        const QString text = Form1->TntMemo1->toPlainText();
+
+        QString opened;
+        testing::ModalAnswer answer([&](QDialog& window) {
+            opened = qobject_cast<QFileDialog*>(&window) ? QStringLiteral("QFileDialog")
+                                                         : window.objectName();
+        });
+        QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
+        const bool anyOpened = answer.opened();
+
+        QCOMPARE(anyOpened, !opens.isEmpty());
+        QCOMPARE(opened, opens);
+        QCOMPARE(int{ListEditMode}, opens == QStringLiteral("Form3") ? listEditMode : 2);
+        // The key acted as a shortcut only: the text and the list are as they were.
+        QCOMPARE(Form1->TntMemo1->toPlainText(), text);
+        QCOMPARE(Form1->TntMemo1->textCursor().hasSelection(), false);
+        QCOMPARE(Form1->ListBox1->currentRow(), -1);
+    }
+
+    void tabMovesThroughTheControlsAndEnterStartsALine() {
+        QVERIFY(testing::giveFocus(Form1->ListBox1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->TntMemo1);
+        Form1->TntMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClick(Form1->TntMemo1, Qt::Key_Return);
+        QCOMPARE(Form1->TntMemo1->toPlainText(), QStringLiteral("DisplayMessage\n"));
+        QTest::keyClick(Form1->TntMemo1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->TntListBox1);
+        QCOMPARE(Form1->TntMemo1->toPlainText(), QStringLiteral("DisplayMessage\n"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->ListBox1);
+    }
+};
+
+} // namespace margrove
+
+QTEST_MAIN(margrove::MainWindowKeysTest)
+#include "main_window_keys_test.moc"

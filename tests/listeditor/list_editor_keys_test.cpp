@@ -1,0 +1,101 @@
+#include "listeditor/list_edit_mode.h"
+#include "listeditor/lists.h"
+#include "reflists/reference_tables.h"
+#include "sample_tables.h"
+#include "support/give_focus.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+namespace margrove {
+
+// The list editor under the keyboard, and where a list starts when shown again.
+class ListEditorKeysTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm3> form_;
+
+    void showWith(std::uint8_t code) {
+        form_->hide();
+        ListEditMode = code;
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    QPoint scrolled() const {
+        return {form_->TntStringGrid1->horizontalScrollBar()->value(),
+                form_->TntStringGrid1->verticalScrollBar()->value()};
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ReferenceTables = *testing::sampleTables(); }
+
+    void init() { form_ = std::make_unique<TForm3>(); }
+
+    void cleanup() { form_.reset(); }
+
+    void keysPressOnlyTheFocusedButton_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result"); // -1: stays open
+        QTest::newRow("Escape in the grid") << "TntStringGrid1" << int{Qt::Key_Escape} << -1;
+        QTest::newRow("Escape on Cancel") << "TntButton2" << int{Qt::Key_Escape} << -1;
+        QTest::newRow("Enter in the grid") << "TntStringGrid1" << int{Qt::Key_Return} << -1;
+        QTest::newRow("Enter on OK")
+            << "TntButton1" << int{Qt::Key_Return} << int{QDialog::Accepted};
+        QTest::newRow("Space on OK")
+            << "TntButton1" << int{Qt::Key_Space} << int{QDialog::Accepted};
+        QTest::newRow("Enter on Cancel")
+            << "TntButton2" << int{Qt::Key_Enter} << int{QDialog::Rejected};
+    }
+
+    void keysPressOnlyTheFocusedButton() {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        showWith(ListEventNames);
+        auto* target = form_->findChild<QWidget*>(focused);
+        QVERIFY(testing::giveFocus(target));
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(form_->isVisible(), result < 0);
+        if (result >= 0)
+            QCOMPARE(form_->result(), result);
+    }
+
+    void aListShownAnewStartsAtItsTop_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("font, then instructions") << int{ListFont} << int{ListInstructions} << true;
+        QTest::newRow("instructions again")
+            << int{ListInstructions} << int{ListInstructions} << true;
+        QTest::newRow("instructions, then event names")
+            << int{ListInstructions} << int{ListEventNames} << true;
+        QTest::newRow("instructions, then no list") << int{ListInstructions} << 2 << false;
+    }
+
+    void aListShownAnewStartsAtItsTop() {
+        QFETCH(int, first);
+        QFETCH(int, next);
+        QFETCH(bool, rebuilt);
+        showWith(std::uint8_t(first));
+        QVERIFY(testing::giveFocus(form_->TntStringGrid1));
+        QTest::keyClick(form_->TntStringGrid1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(form_->TntStringGrid1, Qt::Key_End);
+        QTRY_VERIFY(scrolled().y() > 0);
+        const QPoint atTheEnd = scrolled();
+
+        showWith(std::uint8_t(next));
+        QCOMPARE(scrolled(), rebuilt ? QPoint(0, 0) : atTheEnd);
+    }
+};
+
+} // namespace margrove
+
+QTEST_MAIN(margrove::ListEditorKeysTest)
+#include "list_editor_keys_test.moc"
