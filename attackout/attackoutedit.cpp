@@ -1,7 +1,7 @@
 #include "attackout/attackoutedit.h"
 
 #include "attackout/pattern_draw_grid.h"
-#include "platform/error_box.h"
+#include "platform/guarded_slot.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -190,7 +190,7 @@ void TATTACKOUTEditor::createPlacementControls() {
     TinyDrawGrid->setObjectName(QStringLiteral("TinyDrawGrid"));
     TinyDrawGrid->setGeometry(649, 33, 80, 80);
     connect(TinyDrawGrid, &PatternDrawGrid::clicked, this,
-            [this] { runGuarded([this] { TinyDrawGridClick(); }); });
+            guardedSlot(this, &TATTACKOUTEditor::TinyDrawGridClick));
 }
 
 QPushButton* TATTACKOUTEditor::arrowButton(const char* name, char16_t arrow, QPoint position,
@@ -198,8 +198,7 @@ QPushButton* TATTACKOUTEditor::arrowButton(const char* name, char16_t arrow, QPo
     QPushButton* pushButton =
         button(this, QString::fromLatin1(name), QString(QChar(arrow)), {position, QSize(25, 25)});
     pushButton->setFont(arrowFont(16, false));
-    connect(pushButton, &QPushButton::clicked, this,
-            [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+    connect(pushButton, &QPushButton::clicked, this, guardedSlot(this, handler));
     return pushButton;
 }
 

@@ -26,7 +26,7 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::ListBox1DblClick() {
-    // The record is only read for now: nothing decodes or shows it yet.
+    // The record is only read: nothing decodes or shows it.
     readEventRecord(CurrentEventFile, ListBox1->currentRow(), EditorSettings.IsPSP);
 }
 

@@ -2,9 +2,9 @@
 #include "platform/atomic_file.h"
 #include "platform/binary_file.h"
 #include "platform/io_error.h"
-#include "reflists/list_text.h"
 #include "tools/commands.h"
 #include "tools/list_kind.h"
+#include "tools/list_text.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,5 @@
 #include "platform/ansi_code_page.h"
+#include "platform/ansi_qstring.h"
 #include "platform/error_box.h"
 #include "platform/file_chooser.h"
 #include "settings/editor_settings.h"
@@ -65,10 +66,6 @@ const char* const KeyOrder[] = {"PSP",
                                 "autosave_disabled",
                                 "autosave_switch"};
 
-QString fromAnsi(const std::string& text) {
-    return QString::fromStdU16String(ansiToWide(text));
-}
-
 } // namespace
 
 class PreferencesTest : public QObject {
@@ -96,7 +93,8 @@ private:
     QStringList fileValues() const {
         QStringList values;
         for (const char* key : KeyOrder)
-            values.append(fromAnsi(SettingsFile->readString(SettingsSection, key, "<absent>")));
+            values.append(
+                qStringFromAnsi(SettingsFile->readString(SettingsSection, key, "<absent>")));
         return values;
     }
 
