@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/event_list.h"
 #include "app/main_layout.h"
 #include "app/window_globals.h"
 #include "attackout/attackoutedit.h"
@@ -8,8 +9,9 @@
 #include "help/opcode_list.h"
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/lists.h"
-#include "platform/ansi_code_page.h"
+#include "platform/ansi_qstring.h"
 #include "platform/error_box.h"
+#include "platform/guarded_slot.h"
 #include "reflists/reference_tables.h"
 #include "settings/editor_settings.h"
 #include "settings/preferences.h"
@@ -26,10 +28,6 @@
 namespace margrove {
 
 namespace {
-
-QString fromAnsi(const std::string& text) {
-    return QString::fromStdU16String(ansiToWide(text));
-}
 
 QLabel* staticText(QWidget* parent, const char* caption, QPoint topLeft) {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
@@ -103,16 +101,13 @@ void TForm1::createControls() {
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this,
-            [this] { runGuarded([this] { ListBox1DblClick(); }); });
+            guardedSlot(this, &TForm1::ListBox1DblClick));
     // Connected after the initial text is set: that text runs no help.
     connect(TntMemo1, &QPlainTextEdit::textChanged, this,
-            [this] { runGuarded([this] { TntMemo1Change(); }); });
+            guardedSlot(this, &TForm1::TntMemo1Change));
 }
 
 void TForm1::createMenus() {
-    auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
-    };
     auto item = [](QMenu* menu, const char* caption, QKeySequence shortcut) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setShortcut(shortcut);
@@ -122,8 +117,8 @@ void TForm1::createMenus() {
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     connect(item(file, "Open", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered, this,
-            guarded(&TForm1::Open1Click));
-    // Save, Import and Export have no handler yet: choosing them does nothing.
+            guardedSlot(this, &TForm1::Open1Click));
+    // Save, Import and Export have no handler: choosing them does nothing.
     item(file, "Save", QKeySequence(Qt::CTRL | Qt::Key_S));
     item(file, "Import", QKeySequence(Qt::CTRL | Qt::Key_I));
     item(file, "Export", QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -131,21 +126,21 @@ void TForm1::createMenus() {
 
     QMenu* editor = menuBar()->addMenu(QStringLiteral("Editor"));
     connect(item(editor, "ATTACK.OUT", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
-            this, guarded(&TForm1::ATTACKOUT1Click));
+            this, guardedSlot(this, &TForm1::ATTACKOUT1Click));
     QMenu* lists = editor->addMenu(QStringLiteral("Edit Lists"));
     connect(item(lists, "Event Name", QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
-            guarded(&TForm1::EventNames1Click));
+            guardedSlot(this, &TForm1::EventNames1Click));
     connect(item(lists, "Instructions", QKeySequence(Qt::Key_F2)), &QAction::triggered, this,
-            guarded(&TForm1::InstructionNames1Click));
+            guardedSlot(this, &TForm1::InstructionNames1Click));
     connect(item(lists, "Font", QKeySequence(Qt::Key_F7)), &QAction::triggered, this,
-            guarded(&TForm1::Fonts1Click));
+            guardedSlot(this, &TForm1::Fonts1Click));
     connect(item(editor, "Preferences", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered,
-            this, guarded(&TForm1::Options1Click));
+            this, guardedSlot(this, &TForm1::Options1Click));
     connect(item(editor, "Event Record", QKeySequence(Qt::CTRL | Qt::Key_R)), &QAction::triggered,
-            this, guarded(&TForm1::EventRecord1Click));
+            this, guardedSlot(this, &TForm1::EventRecord1Click));
 
     QAction* about = menuBar()->addAction(QStringLiteral("About"));
-    connect(about, &QAction::triggered, this, guarded(&TForm1::About1Click));
+    connect(about, &QAction::triggered, this, guardedSlot(this, &TForm1::About1Click));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -181,12 +176,8 @@ void TForm1::setFixedCaptionSize(QLabel* caption, QSize size) {
 void TForm1::Button1Click() {
     LoadSettings();
     LoadReferenceTables();
-    for (std::size_t i = 0; i < EventNamesLoaded; ++i) {
-        char number[4];
-        std::snprintf(number, sizeof number, "%03zX", i);
-        ListBox1->addItem(QString::fromLatin1(number) + QLatin1Char(' ') +
-                          fromAnsi(ReferenceTables.EventNames[i]));
-    }
+    for (const std::string& row : eventListRows(ReferenceTables))
+        ListBox1->addItem(qStringFromAnsi(row));
 }
 
 void TForm1::ListBox1Click() {
@@ -195,7 +186,7 @@ void TForm1::ListBox1Click() {
     TntStaticText2->clear();
     TntStaticText3->setText(
         row >= 0 && static_cast<std::size_t>(row) < EventNameSlots
-            ? fromAnsi(ReferenceTables.EventNames[static_cast<std::size_t>(row)])
+            ? qStringFromAnsi(ReferenceTables.EventNames[static_cast<std::size_t>(row)])
             : QString());
     for (QLabel* caption : {TntStaticText1, TntStaticText2, TntStaticText3})
         sizeCaptionToText(caption);

@@ -2,7 +2,7 @@
 
 #include "attackout/pattern_draw_grid.h"
 #include "platform/dialog_keys.h"
-#include "platform/error_box.h"
+#include "platform/guarded_slot.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -201,7 +201,7 @@ void TATTACKOUTEditor::createPlacementControls() {
     TinyDrawGrid->setObjectName(QStringLiteral("TinyDrawGrid"));
     TinyDrawGrid->setGeometry(649, 33, 80, 80);
     connect(TinyDrawGrid, &PatternDrawGrid::clicked, this,
-            [this] { runGuarded([this] { TinyDrawGridClick(); }); });
+            guardedSlot(this, &TATTACKOUTEditor::TinyDrawGridClick));
 }
 
 QPushButton* TATTACKOUTEditor::arrowButton(const char* name, char16_t arrow, const char* action,
@@ -210,8 +210,7 @@ QPushButton* TATTACKOUTEditor::arrowButton(const char* name, char16_t arrow, con
         button(this, QString::fromLatin1(name), QString(QChar(arrow)), {position, QSize(25, 25)});
     pushButton->setFont(arrowFont(16, false));
     pushButton->setToolTip(QString::fromLatin1(action));
-    connect(pushButton, &QPushButton::clicked, this,
-            [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+    connect(pushButton, &QPushButton::clicked, this, guardedSlot(this, handler));
     return pushButton;
 }
 

@@ -2,7 +2,7 @@
 
 #include "eventscript/parameter_value.h"
 #include "help/ascii_case.h"
-#include "reflists/utf8.h"
+#include "platform/utf8.h"
 
 namespace margrove {
 

@@ -3,7 +3,7 @@
 #include "eventscript/parameter_value.h"
 #include "eventscript/script_text.h"
 #include "help/parameter_type_text.h"
-#include "reflists/utf8.h"
+#include "platform/utf8.h"
 
 #include <limits>
 #include <span>

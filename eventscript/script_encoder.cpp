@@ -1,7 +1,7 @@
 #include "eventscript/script_encoder.h"
 
 #include "eventscript/line_encoder.h"
-#include "reflists/utf8.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <limits>

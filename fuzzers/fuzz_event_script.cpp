@@ -8,7 +8,7 @@
 #include "eventscript/script_decoder.h"
 #include "eventscript/script_encoder.h"
 #include "fuzzers/fuzz_support.h"
-#include "reflists/utf8.h"
+#include "platform/utf8.h"
 #include "tests/eventscript/random_scripts.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

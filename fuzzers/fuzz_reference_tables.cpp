@@ -4,7 +4,7 @@
 
 #include "fuzzers/fuzz_support.h"
 #include "platform/io_error.h"
-#include "reflists/list_parsing.h"
+#include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
 
 #include <algorithm>
@@ -28,32 +28,8 @@ ListBuffer bufferOf(std::string_view bytes) {
 // but not including the file at stop.
 void expectedTables(const std::array<std::string, 7>& files, std::size_t stop,
                     ReferenceTableSet& tables) {
-    for (std::size_t step = 0; step < stop; ++step) {
-        ListBuffer buffer = bufferOf(files[step]);
-        switch (step) {
-        case 0:
-            parseWideStringList(buffer, std::span(tables.FontTable).first(FontEntriesLoaded));
-            break;
-        case 1:
-            parseByteStringList(buffer, tables.InstructionDescriptions);
-            break;
-        case 2:
-            parseByteStringList(buffer, tables.ParameterNames.slots);
-            break;
-        case 3:
-            parseByteStringList(buffer, tables.ParameterDescriptions.slots);
-            break;
-        case 4:
-            parseByteStringList(buffer, tables.InstructionNames);
-            break;
-        case 5:
-            parseByteMatrix(buffer, tables.ParameterTypes.slots);
-            break;
-        case 6:
-            parseByteStringList(buffer, std::span(tables.EventNames).first(EventNamesLoaded));
-            break;
-        }
-    }
+    for (std::size_t step = 0; step < stop; ++step)
+        parseListFile(listFiles()[step], bufferOf(files[step]), tables);
 }
 
 bool sameTables(const ReferenceTableSet& a, const ReferenceTableSet& b) {

@@ -1,6 +1,7 @@
 #include "help/opcode_list.h"
 
-#include <cstdio>
+#include "platform/hex_number.h"
+
 #include <map>
 
 namespace margrove {
@@ -46,10 +47,9 @@ const std::vector<std::string>& opcodeListRows() {
         };
         std::vector<std::string> list;
         for (int opcode = 0x10; opcode <= 0xFF; ++opcode) {
-            char digits[4];
-            std::snprintf(digits, sizeof digits, "%02X ", opcode);
             auto name = names.find(opcode);
-            list.push_back(std::string(digits) + (name == names.end() ? "" : name->second));
+            list.push_back(hexNumber(static_cast<std::size_t>(opcode), 2) + ' ' +
+                           (name == names.end() ? "" : name->second));
         }
         return list;
     }();

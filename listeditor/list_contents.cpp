@@ -1,8 +1,7 @@
 #include "listeditor/list_contents.h"
 
 #include "listeditor/list_edit_mode.h"
-
-#include <cstdio>
+#include "platform/hex_number.h"
 
 namespace margrove {
 
@@ -26,12 +25,6 @@ constexpr int OpcodeColumnWidth = 24;
 constexpr int InstructionNameWidth = 128;
 constexpr int ParameterTextWidth = 96;
 constexpr int ParameterTypeWidth = 48;
-
-std::string hexNumber(std::size_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*zX", digits, value);
-    return text;
-}
 
 int eventCount(bool isPSP) {
     return isPSP ? EventCountPSP : EventCountPSX;

@@ -1,6 +1,6 @@
 #include "listeditor/list_grid_model.h"
 
-#include "platform/ansi_code_page.h"
+#include "platform/ansi_qstring.h"
 
 #include <QSize>
 
@@ -10,7 +10,7 @@ namespace {
 
 QString shownText(const CellText& text) {
     if (const auto* ansi = std::get_if<std::string>(&text))
-        return QString::fromStdU16String(ansiToWide(*ansi));
+        return qStringFromAnsi(*ansi);
     return QString::fromStdU16String(std::get<std::u16string>(text));
 }
 

@@ -40,15 +40,6 @@ struct ReferenceTableSet {
     std::array<std::u16string, FontSlots> FontTable;
 };
 
-// The list files under a working directory, in the order they are loaded.
-enum class ListFormat { ByteStrings, WideStrings, ByteMatrix };
-struct ListFileSpec {
-    const char* path; // relative to the working directory
-    ListFormat format;
-    std::size_t entriesTaken;
-};
-const std::array<ListFileSpec, 7>& listFiles();
-
 // Reads the seven list files below folder into tables, in their fixed order.
 // The first file that cannot be opened or read raises InOutError; the tables
 // of the files before it keep what they loaded.

@@ -4,9 +4,9 @@
 
 MARGROVE_FUZZ_BUILD=$MARGROVE_ROOT/build/fuzz
 
-# clang, the core without Qt, only the fuzz targets.
+# build_fuzzers [cmake options...]: clang, the core without Qt, only the fuzz targets.
 build_fuzzers() {
-    cmake --preset fuzz -S "$MARGROVE_ROOT" >/dev/null
+    cmake --preset fuzz -S "$MARGROVE_ROOT" "$@" >/dev/null
     cmake --build --preset fuzz -j2
 }
 

@@ -1,9 +1,11 @@
 #include "settings/preferences.h"
 
 #include "platform/ansi_code_page.h"
+#include "platform/ansi_qstring.h"
 #include "platform/dialog_keys.h"
 #include "platform/error_box.h"
 #include "platform/file_chooser.h"
+#include "platform/guarded_slot.h"
 #include "settings/editor_settings.h"
 
 #include <QCheckBox>
@@ -22,7 +24,7 @@ namespace {
 // The edit boxes hold 8-bit text: whatever they show or give back has been
 // through the ANSI code page, so characters it lacks become "?".
 QString throughCodePage(const std::u16string& text) {
-    return QString::fromStdU16String(ansiToWide(wideToAnsi(text)));
+    return qStringFromAnsi(wideToAnsi(text));
 }
 
 std::u16string fromBox(const QLineEdit* box) {
@@ -125,13 +127,10 @@ void Tpref::setTabOrders() {
 }
 
 void Tpref::connectButtons() {
-    auto guarded = [this](void (Tpref::*handler)()) {
-        return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(Button1, &QPushButton::clicked, this, guarded(&Tpref::Button1Click));
-    connect(Button2, &QPushButton::clicked, this, guarded(&Tpref::Button2Click));
-    connect(Button3, &QPushButton::clicked, this, guarded(&Tpref::Button3Click));
-    connect(Button6, &QPushButton::clicked, this, guarded(&Tpref::Button6Click));
+    connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &Tpref::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, guardedSlot(this, &Tpref::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, guardedSlot(this, &Tpref::Button3Click));
+    connect(Button6, &QPushButton::clicked, this, guardedSlot(this, &Tpref::Button6Click));
     // OK closes with its result whatever the save did: the new values are in
     // EditorSettings already, and a failed save has been reported.
     connect(Button4, &QPushButton::clicked, this, [this] {

@@ -1,8 +1,8 @@
 #include "platform/ansi_code_page.h"
 #include "platform/atomic_file.h"
-#include "reflists/list_text.h"
 #include "tools/commands.h"
 #include "tools/list_kind.h"
+#include "tools/list_text.h"
 #include "tools/text_file.h"
 
 namespace margrove::tools {

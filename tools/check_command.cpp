@@ -1,7 +1,7 @@
 #include "platform/io_error.h"
-#include "reflists/list_file_scan.h"
-#include "reflists/reference_tables.h"
+#include "reflists/list_files.h"
 #include "tools/commands.h"
+#include "tools/list_file_scan.h"
 
 #include <optional>
 

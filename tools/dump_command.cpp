@@ -1,9 +1,10 @@
 #include "platform/ansi_code_page.h"
+#include "platform/hex_number.h"
 #include "platform/io_error.h"
-#include "reflists/list_text.h"
 #include "reflists/reference_tables.h"
 #include "tools/commands.h"
 #include "tools/json_writer.h"
+#include "tools/list_text.h"
 
 #include <cstdio>
 #include <functional>
@@ -13,14 +14,8 @@ namespace margrove::tools {
 
 namespace {
 
-std::string hexIndex(std::size_t index, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*zX", digits, index);
-    return text;
-}
-
 std::string parameterIndex(std::size_t slot) {
-    return hexIndex(slot / ParameterSlots, 2) + ":" + std::to_string(slot % ParameterSlots);
+    return hexNumber(slot / ParameterSlots, 2) + ":" + std::to_string(slot % ParameterSlots);
 }
 
 void printLine(std::ostream& out, const std::string& index, const std::string& text) {
@@ -42,9 +37,9 @@ void printTable(std::ostream& out, std::string_view name, const Table& table, In
 void printPlain(std::ostream& out, const ReferenceTableSet& tables) {
     const AnsiCodePage& page = ansiCodePage();
     auto text = [&](const std::string& bytes) { return byteEntryText(bytes, page); };
-    auto opcode = [](std::size_t i) { return hexIndex(i, 2); };
+    auto opcode = [](std::size_t i) { return hexNumber(i, 2); };
     printTable(
-        out, "EventNames", tables.EventNames, [](std::size_t i) { return hexIndex(i, 3); }, text);
+        out, "EventNames", tables.EventNames, [](std::size_t i) { return hexNumber(i, 3); }, text);
     printTable(out, "InstructionNames", tables.InstructionNames, opcode, text);
     printTable(out, "InstructionDescriptions", tables.InstructionDescriptions, opcode, text);
     printTable(out, "ParameterNames", tables.ParameterNames.slots, parameterIndex, text);

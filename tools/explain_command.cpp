@@ -1,8 +1,8 @@
 #include "help/instruction_help.h"
 #include "platform/ansi_code_page.h"
 #include "platform/io_error.h"
+#include "platform/utf8.h"
 #include "reflists/reference_tables.h"
-#include "reflists/utf8.h"
 #include "tools/commands.h"
 #include "tools/json_writer.h"
 

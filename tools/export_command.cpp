@@ -1,7 +1,7 @@
 #include "platform/ansi_code_page.h"
-#include "reflists/list_text.h"
 #include "tools/commands.h"
 #include "tools/list_kind.h"
+#include "tools/list_text.h"
 
 namespace margrove::tools {
 

@@ -1,5 +1,5 @@
 #include "eventscript/parameter_value.h"
-#include "reflists/utf8.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // List paths that are not files stop the load with their error.
 
 #include "platform/io_error.h"
+#include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
 #include "support/temp_folder.h"
 
@@ -157,7 +158,7 @@ TEST_P(DamagedList, LoadsWhatTheFormatGivesAtEveryLength) {
 
 std::vector<DamageCase> everyListFile() {
     std::vector<DamageCase> cases;
-    for (std::size_t step = 0; step < 7; ++step)
+    for (std::size_t step = 0; step < listFiles().size(); ++step)
         for (Damage damage : {Damage::Cut, Damage::Random})
             cases.push_back({step, damage});
     return cases;

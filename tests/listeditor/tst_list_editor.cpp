@@ -1,6 +1,6 @@
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/lists.h"
-#include "platform/ansi_code_page.h"
+#include "platform/ansi_qstring.h"
 #include "reflists/reference_tables.h"
 #include "sample_tables.h"
 #include "settings/editor_settings.h"
@@ -193,7 +193,7 @@ void ListEditorTest::eventNames() {
     QCOMPARE(rowNumber(rows - 1), lastNumber);
     QCOMPARE(cellText(rows - 1, 0), QStringLiteral("Event %1").arg(rows - 1));
     // Table text goes through the ANSI code page.
-    QCOMPARE(cellText(0, 0), QString::fromStdU16String(ansiToWide(ReferenceTables.EventNames[0])));
+    QCOMPARE(cellText(0, 0), qStringFromAnsi(ReferenceTables.EventNames[0]));
 }
 
 void ListEditorTest::fontShowsItsEntriesExactly() {

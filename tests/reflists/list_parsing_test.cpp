@@ -1,6 +1,6 @@
-#include "list_fixture.h"
 #include "platform/io_error.h"
 #include "reflists/list_parsing.h"
+#include "support/list_fixture.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,10 +1,15 @@
-#include "list_fixture.h"
 #include "platform/io_error.h"
+#include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
+#include "support/list_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <type_traits>
 #include <unistd.h>
+#include <variant>
 
 namespace margrove {
 namespace {
@@ -13,48 +18,31 @@ using testing::byteList;
 using testing::ListFolder;
 using testing::wideList;
 
-// The tables filled from each loading step, as the step's file names them.
-bool stepFilled(const ReferenceTableSet& tables, std::size_t step) {
-    switch (step) {
-    case 0:
-        return tables.FontTable[1] == u"F1";
-    case 1:
-        return tables.InstructionDescriptions[1] == "D1";
-    case 2:
-        return tables.ParameterNames(0, 1) == "P1";
-    case 3:
-        return tables.ParameterDescriptions(0, 1) == "I1";
-    case 4:
-        return tables.InstructionNames[1] == "N1";
-    case 5:
-        return tables.ParameterTypes(0, 1) == 8;
-    default:
-        return tables.EventNames[1] == "E1";
-    }
+// Whether the table of the file at step holds entry 1 of what
+// ListFolder::writeDistinctLists wrote into that file.
+bool stepFilled(ReferenceTableSet& tables, std::size_t step) {
+    return std::visit(
+        [step](auto slots) {
+            using Entry = typename decltype(slots)::value_type;
+            if constexpr (std::is_same_v<Entry, std::string>)
+                return slots[1] == ListFolder::distinctText(step, 1);
+            else if constexpr (std::is_same_v<Entry, std::u16string>)
+                return slots[1] == ListFolder::distinctWideText(step, 1);
+            else
+                return slots[1] == 8;
+        },
+        listFiles()[step].table(tables));
 }
 
-template <typename Table, typename Empty> bool allOf(const Table& table, Empty empty) {
-    return std::all_of(table.begin(), table.end(), empty);
-}
-
-bool stepEmpty(const ReferenceTableSet& tables, std::size_t step) {
-    auto emptyText = [](const auto& text) { return text.empty(); };
-    switch (step) {
-    case 0:
-        return allOf(tables.FontTable, emptyText);
-    case 1:
-        return allOf(tables.InstructionDescriptions, emptyText);
-    case 2:
-        return allOf(tables.ParameterNames.slots, emptyText);
-    case 3:
-        return allOf(tables.ParameterDescriptions.slots, emptyText);
-    case 4:
-        return allOf(tables.InstructionNames, emptyText);
-    case 5:
-        return allOf(tables.ParameterTypes.slots, [](auto code) { return code == 0; });
-    default:
-        return allOf(tables.EventNames, emptyText);
-    }
+// Whether every slot of the file's table is as before any load.
+bool stepEmpty(ReferenceTableSet& tables, std::size_t step) {
+    return std::visit(
+        [](auto slots) {
+            using Entry = typename decltype(slots)::value_type;
+            return std::all_of(slots.begin(), slots.end(),
+                               [](const Entry& entry) { return entry == Entry{}; });
+        },
+        listFiles()[step].table(tables));
 }
 
 class ReferenceTablesLoading : public ::testing::Test {
@@ -63,19 +51,35 @@ protected:
     std::unique_ptr<ReferenceTableSet> tables = std::make_unique<ReferenceTableSet>();
 };
 
+// Each file by its name into the table of its given name.
 TEST_F(ReferenceTablesLoading, FillsEachTableFromItsFile) {
     folder.writeDistinctLists();
     loadReferenceTables(folder.path(), *tables);
-    for (std::size_t step = 0; step < 7; ++step)
-        EXPECT_TRUE(stepFilled(*tables, step)) << listFiles()[step].path;
-    EXPECT_EQ(tables->FontTable[0], u"F0");
+    EXPECT_EQ(tables->FontTable[0], u"font_PSX_US0");
+    EXPECT_EQ(tables->FontTable[1], u"font_PSX_US1");
+    EXPECT_EQ(tables->InstructionDescriptions[1], "descriptions1");
+    EXPECT_EQ(tables->ParameterNames(0, 1), "parameters1");
+    EXPECT_EQ(tables->ParameterDescriptions(0, 1), "information1");
+    EXPECT_EQ(tables->InstructionNames[1], "instructions1");
     EXPECT_EQ(tables->ParameterTypes(0, 0), 7);
+    EXPECT_EQ(tables->ParameterTypes(0, 1), 8);
+    EXPECT_EQ(tables->EventNames[1], "events_PSX_US1");
     EXPECT_EQ(tables->EventNames[2], "");
+    for (std::size_t step = 0; step < listFiles().size(); ++step)
+        EXPECT_TRUE(stepFilled(*tables, step)) << listFiles()[step].path;
+}
+
+// The parser follows the file's format: the table's kind of entry is the one
+// its format holds.
+TEST(ListFiles, EachTableHoldsTheEntriesOfItsFilesFormat) {
+    auto tables = std::make_unique<ReferenceTableSet>();
+    for (const ListFileSpec& file : listFiles())
+        EXPECT_EQ(file.table(*tables).index(), static_cast<std::size_t>(file.format)) << file.path;
 }
 
 TEST_F(ReferenceTablesLoading, ReadOnlyFilesLoad) {
     folder.writeDistinctLists();
-    for (std::size_t step = 0; step < 7; ++step)
+    for (std::size_t step = 0; step < listFiles().size(); ++step)
         std::filesystem::permissions(folder.listPath(step), std::filesystem::perms::owner_read |
                                                                 std::filesystem::perms::group_read);
     loadReferenceTables(folder.path(), *tables);
@@ -97,7 +101,7 @@ TEST_P(FailingListFile, StopsAtTheFirstFailure) {
     } catch (const InOutError& error) {
         EXPECT_STREQ(error.what(), "File not found");
     }
-    for (std::size_t step = 0; step < 7; ++step) {
+    for (std::size_t step = 0; step < listFiles().size(); ++step) {
         if (step < failing)
             EXPECT_TRUE(stepFilled(*tables, step)) << listFiles()[step].path;
         else
@@ -105,7 +109,8 @@ TEST_P(FailingListFile, StopsAtTheFirstFailure) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, FailingListFile, ::testing::Range<std::size_t>(0, 7));
+INSTANTIATE_TEST_SUITE_P(EachFile, FailingListFile,
+                         ::testing::Range<std::size_t>(0, listFiles().size()));
 
 TEST_F(ReferenceTablesLoading, FormatMissingLeavesTypesAndEventNamesEmpty) {
     folder.writeDistinctLists();

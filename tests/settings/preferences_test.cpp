@@ -1,4 +1,5 @@
 #include "platform/ansi_code_page.h"
+#include "platform/ansi_qstring.h"
 #include "settings/editor_settings.h"
 #include "settings/preferences.h"
 #include "support/error_box_capture.h"
@@ -35,10 +36,6 @@ const char* const KeyOrder[] = {"PSP",
                                 "autosave_disabled",
                                 "autosave_switch"};
 
-QString fromAnsi(const std::string& text) {
-    return QString::fromStdU16String(ansiToWide(text));
-}
-
 } // namespace
 
 class PreferencesTest : public QObject {
@@ -66,7 +63,8 @@ private:
     QStringList fileValues() const {
         QStringList values;
         for (const char* key : KeyOrder)
-            values.append(fromAnsi(SettingsFile->readString(SettingsSection, key, "<absent>")));
+            values.append(
+                qStringFromAnsi(SettingsFile->readString(SettingsSection, key, "<absent>")));
         return values;
     }
 

@@ -1,6 +1,6 @@
 #include "json_reader.h"
 
-#include "reflists/utf8.h"
+#include "platform/utf8.h"
 
 #include <cstdlib>
 

@@ -155,7 +155,7 @@ TEST(Dump, AFailingFileLeavesTheTablesAsTheEditorHoldsThem) {
 
 TEST(ExportAndBuild, GiveBackEveryListFileByteForByte) {
     SampleListFolder folder;
-    for (std::size_t step = 0; step < 7; ++step) {
+    for (std::size_t step = 0; step < listFiles().size(); ++step) {
         const std::string list = folder.listPath(step);
         const testing::ToolRun exported = runListsTool({"export", list});
         ASSERT_EQ(exported.code, 0) << exported.err;

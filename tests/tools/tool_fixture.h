@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reflists/list_fixture.h"
+#include "support/list_fixture.h"
 #include "tools/tool.h"
 
 #include <sstream>

@@ -1,6 +1,7 @@
 // Runs the built margrove-lists as a process: exit codes, standard output
 // byte for byte, and the sample data the build makes with it.
 #include "help/opcode_list.h"
+#include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
 #include "support/temp_folder.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "reflists/list_parsing.h"
-#include "reflists/reference_tables.h"
+#include "reflists/list_files.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -61,15 +60,33 @@ public:
     }
     std::string listPath(std::size_t step) const { return file(listFiles()[step].path); }
 
-    // Small files, each with text that tells its table apart.
+    // Small files of two entries each, with text that tells its file apart:
+    // the file's name and the entry's index, or type codes 7 and 8.
     void writeDistinctLists() const {
-        writeList(0, wideList({u"F0", u"F1"}));
-        writeList(1, byteList({"D0", "D1"}));
-        writeList(2, byteList({"P0", "P1"}));
-        writeList(3, byteList({"I0", "I1"}));
-        writeList(4, byteList({"N0", "N1"}));
-        writeList(5, bytes({7, 8}));
-        writeList(6, byteList({"E0", "E1"}));
+        for (std::size_t step = 0; step < listFiles().size(); ++step) {
+            switch (listFiles()[step].format) {
+            case ListFormat::ByteStrings:
+                writeList(step, byteList({distinctText(step, 0), distinctText(step, 1)}));
+                break;
+            case ListFormat::WideStrings:
+                writeList(step, wideList({distinctWideText(step, 0), distinctWideText(step, 1)}));
+                break;
+            case ListFormat::ByteMatrix:
+                writeList(step, bytes({7, 8}));
+                break;
+            }
+        }
+    }
+
+    // Entry 0 or 1 of a string list that writeDistinctLists wrote.
+    static std::string distinctText(std::size_t step, int entry) {
+        const std::string path = listFiles()[step].path;
+        const std::size_t name = path.rfind('/') + 1;
+        return path.substr(name, path.rfind('.') - name) + std::to_string(entry);
+    }
+    static std::u16string distinctWideText(std::size_t step, int entry) {
+        const std::string text = distinctText(step, entry);
+        return std::u16string(text.begin(), text.end());
     }
 };
 

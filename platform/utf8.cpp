@@ -1,4 +1,4 @@
-#include "reflists/utf8.h"
+#include "platform/utf8.h"
 
 namespace margrove {
 

@@ -1,6 +1,6 @@
-#include "reflists/list_text.h"
+#include "tools/list_text.h"
 
-#include "reflists/utf8.h"
+#include "platform/utf8.h"
 
 #include <cstdio>
 #include <memory>

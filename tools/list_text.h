@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ansi_code_page.h"
-#include "reflists/list_file_scan.h"
+#include "tools/list_file_scan.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "reflists/list_parsing.h"
-#include "reflists/reference_tables.h"
+#include "reflists/list_files.h"
 
 #include <cstdint>
 #include <string>

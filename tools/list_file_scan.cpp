@@ -1,4 +1,4 @@
-#include "reflists/list_file_scan.h"
+#include "tools/list_file_scan.h"
 
 #include <algorithm>
 #include <memory>
