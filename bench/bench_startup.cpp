@@ -4,6 +4,7 @@
 #include "platform/binary_file.h"
 #include "platform/error_box.h"
 #include "reflists/list_parsing.h"
+#include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
 #include "settings/editor_settings.h"
 

@@ -1,5 +1,6 @@
 #include "bench/sample_working_folder.h"
 
+#include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
 #include "settings/editor_settings.h"
 #include "support/settings_fixture.h"
