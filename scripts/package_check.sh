@@ -5,7 +5,9 @@
 # removes it again with whatever it pulled in, also when a check fails.
 # Needs root or password-less sudo.
 set -euo pipefail
+# shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
+# shellcheck source=tests/support/x_session.sh
 source "$MARGROVE_ROOT/tests/support/x_session.sh"
 cd "$MARGROVE_ROOT"
 
@@ -22,7 +24,9 @@ build_preset release
 rm -rf build/package
 cpack --preset deb >/dev/null
 debs=(build/package/margrove_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one margrove_*.deb in build/package"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "expected one margrove_*.deb in build/package"
+fi
 deb=$(realpath "${debs[0]}")
 version=$(dpkg-deb -f "$deb" Version)
 say "built ${deb#"$MARGROVE_ROOT"/}"

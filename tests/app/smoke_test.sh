@@ -3,6 +3,7 @@
 # its main window appears, then leaves through File > Exit and checks the
 # exit code.
 set -euo pipefail
+# shellcheck source=tests/support/x_session.sh
 source "$(dirname "$0")/../support/x_session.sh"
 editor=$(realpath "$1")
 lists=$2

@@ -25,8 +25,8 @@ start_xvfb() {
 }
 
 stop_x_session() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$editor_pid" ]; then kill "$editor_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     editor_pid=
     xvfb_pid=
 }
