@@ -65,7 +65,10 @@ if dpkg-query -W -f='${Status}' margrove 2>/dev/null | grep -q 'ok installed'; t
 fi
 trap cleanup EXIT
 say "installing the package"
-apt_get install --no-install-recommends "$deb" >/dev/null
+apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || {
+    cat "$work/apt.log" >&2
+    fail "apt-get could not install the package"
+}
 
 [ "$(command -v margrove-lists)" = /usr/bin/margrove-lists ] || fail "margrove-lists is not on PATH"
 [ "$(margrove-lists --version)" = "margrove-lists $version" ] || fail "margrove-lists --version does not say $version"
