@@ -5,7 +5,7 @@
 # Usage: bench/peak_rss.sh [BUILD_FOLDER]   (default build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/x_session.sh"
 build=$(realpath "${1:-$root/build/release}")
 editor=$build/app/margrove
 bare=$build/bench/margrove-bare-window

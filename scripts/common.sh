@@ -9,6 +9,7 @@ MARGROVE_PACKAGES=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils fonts-dejavu-core time
+    librsvg2-bin man-db desktop-file-utils appstream lintian
     clang libclang-rt-14-dev llvm
 )
 
@@ -22,20 +23,25 @@ install_missing_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-            sudo=(sudo -n)
-        else
-            say "these Debian packages are missing: ${missing[*]}"
-            say "installing them needs root: run this script as root or with password-less sudo."
-            exit 1
-        fi
-    fi
+    as_root_or_say "installing these Debian packages: ${missing[*]}" || exit 1
     say "installing ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null || true
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null || true
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
         "${missing[@]}" >/dev/null
+}
+
+# as_root_or_say WHAT: sets the array as_root to the prefix that runs a command
+# as root (empty for root, password-less sudo otherwise); when there is none,
+# says that WHAT needs root and fails.
+as_root_or_say() {
+    as_root=()
+    [ "$(id -u)" -eq 0 ] && return 0
+    if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+        as_root=(sudo -n)
+        return 0
+    fi
+    say "$1 needs root: run this script as root or with password-less sudo."
+    return 1
 }
 
 # build_preset CONFIGURE_PRESET [BUILD_PRESET]: configures with the preset's

@@ -9,8 +9,12 @@ std::string CommandLine::value(std::string_view option) const {
     return found == options.end() ? std::string() : found->second;
 }
 
+bool asksForHelp(std::string_view word) {
+    return word == "--help" || word == "-h";
+}
+
 CommandLine parseCommandLine(const ArgumentSpec& spec, std::span<const std::string> words) {
-    if (std::ranges::find(words, std::string("--help")) != words.end())
+    if (std::ranges::any_of(words, asksForHelp))
         return CommandLine{{}, {{"--help", ""}}};
 
     CommandLine line;

@@ -36,10 +36,13 @@ struct CommandLine {
     std::string value(std::string_view option) const;
 };
 
+// True for "--help" and its short form "-h".
+bool asksForHelp(std::string_view word);
+
 // Options may stand anywhere; "--" ends them. A value follows its option as
-// the next argument or after "=". "--help" is always accepted and then no
-// other check is made. Anything else the command does not accept raises
-// UsageError.
+// the next argument or after "=". A word that asks for help is always
+// accepted, as "--help", and then no other check is made. Anything else the
+// command does not accept raises UsageError.
 CommandLine parseCommandLine(const ArgumentSpec& spec, std::span<const std::string> words);
 
 } // namespace margrove::tools

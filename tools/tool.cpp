@@ -24,7 +24,8 @@ void printToolHelp(std::ostream& out) {
         usage.resize(std::max<std::size_t>(usage.size() + 2, 36), ' ');
         out << "  " << usage << command.summary << '\n';
     }
-    out << "\nRun '" << ToolName << " COMMAND --help' for a command's details.\n"
+    out << "\nRun '" << ToolName << " COMMAND --help' for a command's details, '" << ToolName
+        << " --version' for the version.\n"
         << "Exit codes: 0 done, 1 failed, 2 called wrongly.\n";
 }
 
@@ -51,8 +52,12 @@ int runTool(std::span<const std::string> words, ToolStreams& streams) {
     constexpr std::string_view toolUsage = "COMMAND [OPTIONS] [ARGUMENTS] (see --help)";
     if (words.empty())
         return usageFailure(streams, "missing command", toolUsage);
-    if (words[0] == "--help") {
+    if (asksForHelp(words[0])) {
         printToolHelp(streams.out);
+        return ExitSuccess;
+    }
+    if (words[0] == "--version") {
+        streams.out << ToolName << ' ' << MARGROVE_VERSION << '\n';
         return ExitSuccess;
     }
     const Command* command = nullptr;

@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ValueAsNextWord", {"--kind", "font", "a"}, {"a"}, {{"--kind", "font"}}},
         ParseCase{"ValueAfterEquals", {"--kind=format", "a"}, {"a"}, {{"--kind", "format"}}},
         ParseCase{"DashDashEndsOptions", {"--", "--json", "-"}, {"--json", "-"}, {}},
-        ParseCase{"HelpWinsOverEverything", {"--help", "--bogus"}, {}, {{"--help", ""}}}),
+        ParseCase{"HelpWinsOverEverything", {"--help", "--bogus"}, {}, {{"--help", ""}}},
+        ParseCase{"ShortHelpIsHelp", {"a", "-h", "b", "c"}, {}, {{"--help", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageCase {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace margrove {
 namespace {
@@ -75,25 +76,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "explain [--json] [DIR] TEXT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class CommandHelp : public ::testing::TestWithParam<const char*> {};
+class CommandHelp : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
 
 TEST_P(CommandHelp, PrintsTheUsageAndExitsWith0) {
-    const testing::ToolRun run = runListsTool({GetParam(), "--help"});
+    const auto [command, flag] = GetParam();
+    const testing::ToolRun run = runListsTool({command, flag});
     EXPECT_EQ(run.code, 0);
-    EXPECT_TRUE(run.out.starts_with("usage: margrove-lists " + std::string(GetParam()))) << run.out;
+    EXPECT_TRUE(run.out.starts_with("usage: margrove-lists " + std::string(command))) << run.out;
     EXPECT_GT(countLines(run.out), 4u);
     EXPECT_EQ(run.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandHelp,
-                         ::testing::Values("dump", "export", "build", "check", "record",
-                                           "explain"));
+                         ::testing::Combine(::testing::Values("dump", "export", "build", "check",
+                                                              "record", "explain"),
+                                            ::testing::Values("--help", "-h")));
 
-TEST(ToolHelp, ListsEveryCommand) {
-    const testing::ToolRun run = runListsTool({"--help"});
+class ToolHelp : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ToolHelp, ListsEveryCommand) {
+    const testing::ToolRun run = runListsTool({GetParam()});
     EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
     for (const char* command : {"dump", "export", "build", "check", "record", "explain"})
         EXPECT_NE(run.out.find("\n  " + std::string(command) + " "), std::string::npos) << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ToolHelp, ::testing::Values("--help", "-h"));
+
+TEST(ToolVersion, IsTheProjectsVersionOnOneLine) {
+    const testing::ToolRun run = runListsTool({"--version"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "margrove-lists " MARGROVE_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 // ---- dump -----------------------------------------------------------------
