@@ -13,12 +13,21 @@ bare=$build/bench/margrove-bare-window
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     [ -n "${MARGROVE_KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
 start_xvfb "$work" >&2
+# Some windows close only through the window system (their close box or its
+# close keystroke, Alt+F4), so a window manager runs in the server too.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 
 # wait_for_window TITLE [gone]: the id of the visible window named TITLE, or
 # (with "gone") nothing once no such window is visible; fails after 15 s.
@@ -66,12 +75,12 @@ stop_measured() {
 }
 
 # open_and_close WINDOW TITLE KEY: presses KEY in the main window, waits for
-# the window titled TITLE, and closes it with Escape.
+# the window titled TITLE, and closes it as the window system does (Alt+F4).
 open_and_close() {
     local main=$1 title=$2 key=$3 dialog
-    xdotool windowfocus --sync "$main" key --clearmodifiers "$key"
+    xdotool windowactivate --sync "$main" key --clearmodifiers "$key"
     dialog=$(wait_for_window "$title")
-    xdotool windowfocus --sync "$dialog" key --clearmodifiers Escape
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers alt+F4
     wait_for_window "$title" gone
 }
 
@@ -80,13 +89,13 @@ open_and_close() {
 # click opened instead).
 open_and_close_about() {
     local main=$1 dialog
-    eval "$(xdotool getwindowgeometry --shell "$main")"
     for x in $(seq 30 6 300); do
-        xdotool mousemove --sync $((X + x)) $((Y + 10)) click 1
+        xdotool mousemove --window "$main" --sync "$x" 10 click 1
         sleep 0.3
         dialog=$(xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -n1) || true
         if [ -n "$dialog" ]; then
-            xdotool windowfocus --sync "$dialog" key --clearmodifiers Escape
+            # Enter presses the About box's default button, OK.
+            xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
             wait_for_window About gone
             return 0
         fi
