@@ -3,11 +3,12 @@
 #include "eventscript/name_completion.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTreeWidget>
+#include <algorithm>
 #include <utility>
 
 namespace margrove {
@@ -30,7 +31,6 @@ ScriptCompleter::ScriptCompleter(std::shared_ptr<const InstructionSet> instructi
     popup->setRootIsDecorated(false);
     popup->setUniformRowHeights(true);
     popup->setSelectionBehavior(QAbstractItemView::SelectRows);
-    popup->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     popup->installEventFilter(this);
     editor->installEventFilter(this);
     connect(popup, &QTreeWidget::itemClicked, this, &ScriptCompleter::insertChosen);
@@ -67,9 +67,13 @@ void ScriptCompleter::open() {
         item->setData(0, OpcodeRole, opcode);
     }
     popup->setCurrentItem(popup->topLevelItem(0));
+    popup->resizeColumnToContents(0);
+    popup->resizeColumnToContents(1);
     const int rows = std::min(popup->topLevelItemCount(), 12);
-    popup->resize(popup->header()->length() + popup->frameWidth() * 2 + 24,
-                  popup->sizeHintForRow(0) * rows + popup->frameWidth() * 2);
+    const int frame = popup->frameWidth() * 2;
+    popup->resize(popup->columnWidth(0) + popup->columnWidth(1) + frame +
+                      popup->verticalScrollBar()->sizeHint().width(),
+                  popup->sizeHintForRow(0) * rows + frame);
     popup->move(editor_->viewport()->mapToGlobal(editor_->cursorRect().bottomLeft()));
     popup->show();
     popup->setFocus();
@@ -91,6 +95,11 @@ bool ScriptCompleter::popupKey(QKeyEvent& key) {
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
         return false;
     default:
         // Any other key closes the popup and goes on to the text as typed.

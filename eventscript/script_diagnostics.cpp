@@ -4,6 +4,7 @@
 
 #include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextBlockUserData>
 #include <QTextLayout>
@@ -54,6 +55,10 @@ ScriptDiagnostics::ScriptDiagnostics(std::shared_ptr<const InstructionSet> instr
       faultFormat_(faultFormat()) {
     editor->viewport()->installEventFilter(this);
     setDocument(editor->document());
+    // The text already there is checked at once, in silence: Qt's own first
+    // pass runs later and reports itself as a change of the text.
+    const QSignalBlocker quiet(editor->document());
+    rehighlight();
 }
 
 void ScriptDiagnostics::highlightBlock(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -147,6 +148,17 @@ private Q_SLOTS:
         cursor.setPosition(2);
         cursor.insertText(QStringLiteral("o"));
         QCOMPARE(marksOf(editor_->document()->firstBlock()), QList<Mark>{});
+    }
+
+    // Text already in the area is marked at once, and marking is no change of the text.
+    void attachingMarksTheTextThereWithoutChangingIt() {
+        editor_->setPlainText(QStringLiteral("Wait(1)\nShw(1,2)"));
+        QSignalSpy changes(editor_.get(), &QPlainTextEdit::textChanged);
+        const auto tables = testing::scriptTables();
+        attach(*tables);
+        QCOMPARE(marksOf(editor_->document()->lastBlock()), (QList<Mark>{{0, 3}}));
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.count(), 0);
     }
 
     // After a failed start-up the tables are empty: no name is known, and
