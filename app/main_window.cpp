@@ -6,6 +6,7 @@
 #include "app/window_globals.h"
 #include "attackout/attackoutedit.h"
 #include "eventscript/event_record_window.h"
+#include "eventscript/script_assist.h"
 #include "help/opcode_list.h"
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/lists.h"
@@ -48,6 +49,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     move(580, 115);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     runGuarded([this] { Button1Click(); });
+    // After start-up's tables, loaded or not: without them every instruction
+    // line is marked and nothing completes.
+    attachScriptAssist(*TntMemo1, ReferenceTables);
 }
 
 void TForm1::createControls() {

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "eventscript/script_diagnostics.h"
 #include "platform/error_box.h"
 #include "reflists/reference_tables.h"
 
@@ -7,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -21,10 +24,6 @@ std::unique_ptr<TForm1> shownMainWindow() {
     const QTemporaryDir emptyFolder;
     const QString workingFolder = QDir::currentPath();
     QDir::setCurrent(emptyFolder.path());
-    setErrorReporter([](const QString&) {});
-    auto form = std::make_unique<TForm1>();
-    setErrorReporter({});
-    QDir::setCurrent(workingFolder);
     ReferenceTables.InstructionNames[0x10] = "DisplayMessage";
     ReferenceTables.InstructionDescriptions[0x10] = "Shows a message.";
     const char* parameters[] = {"Unit", "Message", "Portrait", "Voice"};
@@ -33,6 +32,11 @@ std::unique_ptr<TForm1> shownMainWindow() {
         ReferenceTables.ParameterDescriptions(0x10, slot) = "A parameter of DisplayMessage";
         ReferenceTables.ParameterTypes(0x10, slot) = 3;
     }
+    // The failed start-up leaves these tables to the help and the diagnostics.
+    setErrorReporter([](const QString&) {});
+    auto form = std::make_unique<TForm1>();
+    setErrorReporter({});
+    QDir::setCurrent(workingFolder);
     form->show();
     return form;
 }
@@ -79,6 +83,36 @@ void BM_HelpKeystroke(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HelpKeystroke)->Arg(1)->Arg(100000)->UseManualTime();
+
+// A whole keystroke at the end of the last of N lines: the edit, the
+// diagnostics of the changed line when the second argument is 1, and the help.
+void BM_TypedKeystroke(benchmark::State& state) {
+    const std::unique_ptr<TForm1> shown = shownMainWindow();
+    TForm1& window = *shown;
+    QPlainTextEdit& memo = *window.TntMemo1;
+    ScriptDiagnostics* diagnostics = memo.findChild<ScriptDiagnostics*>();
+    if (state.range(1) == 0)
+        diagnostics->setDocument(nullptr);
+    memo.setPlainText(script(state.range(0)));
+    memo.moveCursor(QTextCursor::End);
+    int typed = 0;
+    for (auto _ : state) {
+        const QString character(QChar(u'0' + typed++ % 10));
+        const auto start = std::chrono::steady_clock::now();
+        memo.insertPlainText(character);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        memo.textCursor().deletePreviousChar();
+    }
+    const QTextBlock last = memo.document()->lastBlock();
+    if (window.TntStaticText3->text() !=
+        QStringLiteral("Message : Byte (unsigned) [Decimal] ; 000 to 255"))
+        state.SkipWithError("the help did not find the typed parameter");
+    else if (last.layout()->formats().isEmpty() != (state.range(1) == 0))
+        state.SkipWithError("the diagnostics did not check the typed line as asked");
+}
+
+BENCHMARK(BM_TypedKeystroke)->ArgsProduct({{1, 100000}, {0, 1}})->UseManualTime();
 
 } // namespace
 } // namespace margrove

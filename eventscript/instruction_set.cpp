@@ -37,7 +37,8 @@ InstructionSet::InstructionSet(const ReferenceTableSet& tables, const AnsiCodePa
             format.parameters.push_back(type);
             format.size += parameterSize(type);
         }
-        std::string lowerCase = name;
+        std::string& lowerCase = lowerCaseNames_[opcode];
+        lowerCase = name;
         lowerCaseAscii(lowerCase);
         const bool first =
             !name.empty() &&
@@ -56,6 +57,17 @@ std::optional<std::uint8_t> InstructionSet::opcodeNamed(std::u16string_view type
     if (found == firstByLowerCaseName_.end())
         return std::nullopt;
     return found->second;
+}
+
+std::vector<std::uint8_t>
+InstructionSet::decodableNamesStartingWith(std::u16string_view typedText) const {
+    std::string typed = codePage_.toAnsi(typedText);
+    lowerCaseAscii(typed);
+    std::vector<std::uint8_t> found;
+    for (std::size_t opcode = 0; opcode < OpcodeCount; ++opcode)
+        if (formats_[opcode].decodable && lowerCaseNames_[opcode].starts_with(typed))
+            found.push_back(static_cast<std::uint8_t>(opcode));
+    return found;
 }
 
 } // namespace margrove

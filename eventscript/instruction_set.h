@@ -40,9 +40,15 @@ public:
     // code page and ASCII lower-casing; nothing for an empty name.
     std::optional<std::uint8_t> opcodeNamed(std::u16string_view typedName) const;
 
+    // The decodable opcodes, in opcode order, whose names begin with the typed
+    // text after both pass the code page and ASCII lower-casing; every
+    // decodable opcode for empty text.
+    std::vector<std::uint8_t> decodableNamesStartingWith(std::u16string_view typedText) const;
+
 private:
     const AnsiCodePage& codePage_;
     std::array<InstructionFormat, OpcodeCount> formats_;
+    std::array<std::string, OpcodeCount> lowerCaseNames_;
     std::unordered_map<std::string, std::uint8_t> firstByLowerCaseName_;
 };
 

@@ -48,6 +48,12 @@ HelpCaptions InstructionHelp::captionsFor(std::u16string_view caretText) const {
     return captions;
 }
 
+std::u16string InstructionHelp::structureOf(std::uint8_t opcode) const {
+    HelpCaptions captions;
+    setStructure(captions, opcode, std::nullopt);
+    return std::move(captions.structure);
+}
+
 std::optional<std::size_t> InstructionHelp::matchingInstruction(std::string_view namePart) const {
     const auto found = std::ranges::find(lowerCaseNames_, namePart);
     if (found == lowerCaseNames_.end())

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ public:
 
     // The captions for the text of the caret's line from its start up to the caret.
     HelpCaptions captionsFor(std::u16string_view caretText) const;
+
+    // The structure caption of an opcode, as the help shows it once its "(" is typed.
+    std::u16string structureOf(std::uint8_t opcode) const;
 
 private:
     std::optional<std::size_t> matchingInstruction(std::string_view namePart) const;

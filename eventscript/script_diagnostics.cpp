@@ -1,0 +1,116 @@
+#include "eventscript/script_diagnostics.h"
+
+#include "eventscript/line_encoder.h"
+
+#include <QHelpEvent>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextBlockUserData>
+#include <QTextLayout>
+#include <QToolTip>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace margrove {
+
+namespace {
+
+struct LineMark {
+    int start = 0;
+    int length = 0;
+    QString message;
+
+    bool covers(int column) const { return column >= start && column < start + length; }
+};
+
+// The marks of a line, kept with its block for the tooltip.
+class LineMarks : public QTextBlockUserData {
+public:
+    explicit LineMarks(std::vector<LineMark> marks) : marks(std::move(marks)) {}
+    std::vector<LineMark> marks;
+};
+
+// A fault the encoder places between two characters (a value missing before
+// a ",") is shown on the character after it, or on the last one at the end.
+LineMark markOf(const ScriptLineError& error, int lineLength) {
+    const int start = std::min(static_cast<int>(error.column), lineLength - 1);
+    const int length = std::max(static_cast<int>(error.length), 1);
+    return {start, std::min(length, lineLength - start), QString::fromStdString(error.message)};
+}
+
+QTextCharFormat faultFormat() {
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    format.setUnderlineColor(Qt::red);
+    return format;
+}
+
+} // namespace
+
+ScriptDiagnostics::ScriptDiagnostics(std::shared_ptr<const InstructionSet> instructions,
+                                     QPlainTextEdit* editor)
+    : QSyntaxHighlighter(editor), instructions_(std::move(instructions)), editor_(editor),
+      faultFormat_(faultFormat()) {
+    editor->viewport()->installEventFilter(this);
+    setDocument(editor->document());
+    // The text already there is checked at once, in silence: Qt's own first
+    // pass runs later and reports itself as a change of the text.
+    const QSignalBlocker quiet(editor->document());
+    rehighlight();
+}
+
+void ScriptDiagnostics::highlightBlock(const QString& text) {
+    const EncodedLine encoded = encodeLine(*instructions_, text.toStdU16String());
+    if (encoded.errors.empty()) {
+        setCurrentBlockUserData(nullptr);
+        return;
+    }
+    std::vector<LineMark> marks;
+    for (const ScriptLineError& error : encoded.errors) {
+        marks.push_back(markOf(error, static_cast<int>(text.size())));
+        setFormat(marks.back().start, marks.back().length, faultFormat_);
+    }
+    setCurrentBlockUserData(new LineMarks(std::move(marks)));
+}
+
+bool ScriptDiagnostics::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != editor_->viewport() || event->type() != QEvent::ToolTip)
+        return QSyntaxHighlighter::eventFilter(watched, event);
+    const auto& help = static_cast<const QHelpEvent&>(*event);
+    const QString messages = messagesAt(help.pos());
+    if (messages.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help.globalPos(), messages, editor_->viewport());
+    }
+    return true;
+}
+
+QString ScriptDiagnostics::messagesAt(QPoint point) const {
+    const QTextCursor cursor = editor_->cursorForPosition(point);
+    const QTextBlock block = cursor.block();
+    const auto* marks = static_cast<const LineMarks*>(block.userData());
+    const QTextLayout* layout = block.layout();
+    if (!marks || !layout)
+        return {};
+    // The cursor stands at the character boundary nearest the point; the
+    // character under the point is found on that boundary's display line.
+    const QRect boundary = editor_->cursorRect(cursor);
+    const QTextLine line = layout->lineForTextPosition(cursor.positionInBlock());
+    if (!line.isValid() || point.y() < boundary.top() || point.y() > boundary.bottom())
+        return {};
+    const qreal x = point.x() - boundary.x() + line.cursorToX(cursor.positionInBlock());
+    if (x < line.x() || x >= line.x() + line.naturalTextWidth())
+        return {};
+    const int column = line.xToCursor(x, QTextLine::CursorOnCharacter);
+    QStringList messages;
+    for (const LineMark& mark : marks->marks)
+        if (mark.covers(column))
+            messages.append(mark.message);
+    return messages.join(QLatin1Char('\n'));
+}
+
+} // namespace margrove

@@ -1,0 +1,194 @@
+#include "app/main_window.h"
+#include "reflists/reference_tables.h"
+#include "support/error_box_capture.h"
+#include "support/give_focus.h"
+#include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+namespace margrove {
+
+namespace {
+
+struct Captions {
+    QString information;
+    QString structure;
+    QString name;
+
+    bool operator==(const Captions&) const = default;
+};
+
+Captions captionsOf(const TForm1& window) {
+    return {window.TntStaticText1->text(), window.TntStaticText2->text(),
+            window.TntStaticText3->text()};
+}
+
+void fillReferenceTables() {
+    ReferenceTableSet& tables = ReferenceTables;
+    tables = ReferenceTableSet{};
+    tables.InstructionNames[0x10] = "DisplayMessage";
+    tables.ParameterNames(0x10, 0) = "Speaker";
+    tables.ParameterDescriptions(0x10, 0) = "Who speaks";
+    tables.ParameterTypes(0x10, 0) = 3;
+    tables.InstructionNames[0x11] = "DisplayPortrait";
+    tables.ParameterNames(0x11, 0) = "Unit";
+    tables.ParameterDescriptions(0x11, 0) = "Whose portrait";
+    tables.ParameterTypes(0x11, 0) = 2;
+    tables.InstructionNames[0x12] = "Wait";
+    tables.InstructionNames[0x13] = "Lookup";
+    tables.ParameterNames(0x13, 0) = "Entries";
+    tables.ParameterTypes(0x13, 0) = 0;
+}
+
+} // namespace
+
+// Ctrl+Space in the main window's text area, as a user presses it: the
+// window shown and active, each key sent to the control that has the focus.
+class ScriptCompletionTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testing::TempFolder> folder_;
+    std::unique_ptr<testing::ErrorBoxCapture> errors_;
+    std::unique_ptr<TForm1> window_;
+
+    QPlainTextEdit* memo() const { return window_->TntMemo1; }
+    QTreeWidget* popup() const { return memo()->findChild<QTreeWidget*>(); }
+
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // Types text, a line break as Enter.
+    static void type(const QString& text) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                press(Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), lines[i]);
+        }
+    }
+
+    QStringList listedNames() const {
+        QStringList names;
+        for (int row = 0; row < popup()->topLevelItemCount(); ++row)
+            names.append(popup()->topLevelItem(row)->text(0));
+        return names;
+    }
+
+    // A fresh main window, shown and active, with the caret in its empty text area.
+    bool startWindow() {
+        window_ = std::make_unique<TForm1>();
+        window_->show();
+        if (!QTest::qWaitForWindowActive(window_.get()))
+            return false;
+        memo()->clear();
+        return testing::giveFocus(memo());
+    }
+
+    bool openPopup(const QString& typed) {
+        type(typed);
+        press(Qt::Key_Space, Qt::ControlModifier);
+        return QTest::qWaitFor([this] { return popup()->isVisible(); });
+    }
+
+private Q_SLOTS:
+    void init() {
+        folder_ = std::make_unique<testing::TempFolder>();
+        QDir::setCurrent(QString::fromStdString(folder_->path()));
+        errors_ = std::make_unique<testing::ErrorBoxCapture>();
+        fillReferenceTables();
+        QVERIFY(startWindow());
+    }
+
+    void cleanup() {
+        window_.reset();
+        errors_.reset();
+        QDir::setCurrent(QDir::tempPath());
+        folder_.reset();
+    }
+
+    void theListShowsMatchingNamesWithTheirStructure_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        // Lookup has an Array parameter: no line can hold it.
+        QTest::newRow("nothing typed")
+            << QString()
+            << QStringList{QStringLiteral("DisplayMessage"), QStringLiteral("DisplayPortrait"),
+                           QStringLiteral("Wait")};
+        QTest::newRow("case folded after blanks")
+            << QStringLiteral("  dISPLAYp") << QStringList{QStringLiteral("DisplayPortrait")};
+    }
+
+    void theListShowsMatchingNamesWithTheirStructure() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        QVERIFY(openPopup(typed));
+        QCOMPARE(listedNames(), names);
+        QCOMPARE(popup()->currentItem(), popup()->topLevelItem(0));
+        QCOMPARE(popup()->topLevelItem(0)->text(1),
+                 typed.isEmpty() ? QStringLiteral("DisplayMessage( Speaker ; )")
+                                 : QStringLiteral("DisplayPortrait( Unit ; )"));
+    }
+
+    void enterOrTabPutsTheChosenNameInPlaceOfTheTypedPart_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+
+    void enterOrTabPutsTheChosenNameInPlaceOfTheTypedPart() {
+        QFETCH(int, key);
+        type(QStringLiteral("Wait()\n"));
+        QVERIFY(openPopup(QStringLiteral("disp")));
+        press(Qt::Key_Down);
+        press(static_cast<Qt::Key>(key));
+        QTRY_VERIFY(!popup()->isVisible());
+        const QString expected = QStringLiteral("Wait()\nDisplayPortrait(");
+        QCOMPARE(memo()->toPlainText(), expected);
+        QCOMPARE(memo()->textCursor().position(), expected.size());
+        QCOMPARE(QApplication::focusWidget(), memo());
+        const Captions completed = captionsOf(*window_);
+        QCOMPARE(completed.name, QStringLiteral("Unit : Byte (unsigned) [Hexadecimal] ; 00 to FF"));
+
+        // The same text typed gives the same captions.
+        QVERIFY(startWindow());
+        type(expected);
+        QCOMPARE(captionsOf(*window_), completed);
+    }
+
+    void escapeClosesAndEnterThenStartsANewLine() {
+        QVERIFY(openPopup(QStringLiteral("Wa")));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!popup()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), memo());
+        press(Qt::Key_Return);
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("Wa\n"));
+    }
+
+    void anotherKeyClosesThePopupAndIsTyped() {
+        QVERIFY(openPopup(QStringLiteral("Dis")));
+        press(Qt::Key_P);
+        QTRY_VERIFY(!popup()->isVisible());
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("Disp"));
+    }
+
+    // Past the "(" no name is being typed: nothing opens and nothing changes.
+    void nothingToCompleteOpensNothing() {
+        type(QStringLiteral("Wait("));
+        press(Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(!popup()->isVisible());
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("Wait("));
+        QCOMPARE(QApplication::focusWidget(), memo());
+    }
+};
+
+} // namespace margrove
+
+QTEST_MAIN(margrove::ScriptCompletionTest)
+#include "tst_script_completion.moc"
