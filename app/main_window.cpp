@@ -6,9 +6,11 @@
 #include "app/window_globals.h"
 #include "attackout/attackoutedit.h"
 #include "eventscript/event_record_window.h"
+#include "help/instruction_help.h"
 #include "help/opcode_list.h"
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/lists.h"
+#include "platform/ansi_code_page.h"
 #include "platform/ansi_qstring.h"
 #include "platform/error_box.h"
 #include "platform/guarded_slot.h"
@@ -48,7 +50,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     move(580, 115);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     runGuarded([this] { Button1Click(); });
+    instructionHelp_ = std::make_unique<const InstructionHelp>(ReferenceTables, ansiCodePage());
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::createControls() {
     auto* client = new QWidget(this);
