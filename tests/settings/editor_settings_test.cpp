@@ -167,13 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Reading -------------------------------------------------------------------
 
-TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
-    EditorSettingsRecord r = sampleRecord();
-    readSettings(ini, r);
-    EXPECT_EQ(r, EditorSettingsRecord{});
-    EXPECT_FALSE(fs::exists(ini.path()));
-}
-
 TEST_F(SettingsFileTest, ReadsByTheFileRules) {
     folder.write("mg.ini", "[Other]\r\nPSP=1\r\npath_iso=/wrong\r\n"
                            "[ SETTINGS ]\r\n"
@@ -379,8 +372,10 @@ TEST(ProcessSettings, LoadBindsTheWorkingDirectoryAndSaveWritesThere) {
     SettingsFile.reset();
 }
 
-TEST(ProcessSettings, LoadWithoutAFileCreatesNothing) {
+// Every setting falls back to its default, whatever the record held before.
+TEST(ProcessSettings, LoadWithoutAFileGivesDefaultsAndCreatesNothing) {
     TempFolder start;
+    EditorSettings = sampleRecord();
     {
         testing::WorkingFolderGuard in(start.path());
         LoadSettings();
