@@ -7,9 +7,11 @@
 #include "attackout/attackoutedit.h"
 #include "eventscript/event_record_window.h"
 #include "eventscript/script_assist.h"
+#include "help/instruction_help.h"
 #include "help/opcode_list.h"
 #include "listeditor/list_edit_mode.h"
 #include "listeditor/lists.h"
+#include "platform/ansi_code_page.h"
 #include "platform/ansi_qstring.h"
 #include "platform/error_box.h"
 #include "platform/guarded_slot.h"
@@ -49,10 +51,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     move(580, 115);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
     runGuarded([this] { Button1Click(); });
-    // After start-up's tables, loaded or not: without them every instruction
-    // line is marked and nothing completes.
-    attachScriptAssist(*TntMemo1, ReferenceTables);
+    // After start-up's tables, loaded or not: without them the help finds
+    // nothing, every instruction line is marked and nothing completes.
+    instructionHelp_ = std::make_shared<const InstructionHelp>(ReferenceTables, ansiCodePage());
+    attachScriptAssist(*TntMemo1, ReferenceTables, instructionHelp_);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::createControls() {
     auto* client = new QWidget(this);

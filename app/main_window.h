@@ -4,6 +4,7 @@
 #include "events/event_record.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class QKeyEvent;
 class QLabel;
@@ -12,6 +13,8 @@ class QPlainTextEdit;
 
 namespace margrove {
 
+class InstructionHelp;
+
 // The main window: the event list, the instruction text area, the opcode list
 // and the three help captions, under the menu bar that opens every other window.
 class TForm1 : public QMainWindow {
@@ -19,6 +22,7 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     EventListBox* ListBox1 = nullptr;
     QPlainTextEdit* TntMemo1 = nullptr;
@@ -63,6 +67,10 @@ private:
     static void sizeCaptionToText(QLabel* caption);
     static void setFixedCaptionSize(QLabel* caption, QSize size);
     void showListEditor(std::uint8_t code);
+
+    // Built once start-up has loaded what it could of the tables, which then
+    // stay as they are for the rest of the run.
+    std::shared_ptr<const InstructionHelp> instructionHelp_;
 };
 
 } // namespace margrove

@@ -20,10 +20,6 @@ namespace {
 
 // A shown main window over tables that name the typed instruction.
 std::unique_ptr<TForm1> shownMainWindow() {
-    // Started in an empty folder, it finds no lists and reports that quietly.
-    const QTemporaryDir emptyFolder;
-    const QString workingFolder = QDir::currentPath();
-    QDir::setCurrent(emptyFolder.path());
     ReferenceTables.InstructionNames[0x10] = "DisplayMessage";
     ReferenceTables.InstructionDescriptions[0x10] = "Shows a message.";
     const char* parameters[] = {"Unit", "Message", "Portrait", "Voice"};
@@ -32,10 +28,16 @@ std::unique_ptr<TForm1> shownMainWindow() {
         ReferenceTables.ParameterDescriptions(0x10, slot) = "A parameter of DisplayMessage";
         ReferenceTables.ParameterTypes(0x10, slot) = 3;
     }
-    // The failed start-up leaves these tables to the help and the diagnostics.
-    setErrorReporter([](const QString&) {});
-    auto form = std::make_unique<TForm1>();
-    setErrorReporter({});
+    // Started in an empty folder, it finds no lists, keeps the tables above
+    // and reports the missing file quietly; the help and the diagnostics read them.
+    const QTemporaryDir emptyFolder;
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(emptyFolder.path());
+    std::unique_ptr<TForm1> form;
+    {
+        const ErrorReporterOverride quiet([](const QString&) {});
+        form = std::make_unique<TForm1>();
+    }
     QDir::setCurrent(workingFolder);
     form->show();
     return form;

@@ -3,8 +3,8 @@
 #include "bench/sample_working_folder.h"
 #include "platform/binary_file.h"
 #include "platform/error_box.h"
-#include "reflists/list_parsing.h"
 #include "reflists/list_files.h"
+#include "reflists/list_parsing.h"
 #include "reflists/reference_tables.h"
 #include "settings/editor_settings.h"
 
@@ -53,7 +53,7 @@ void BM_ReadListBytes(benchmark::State& state) {
 void BM_StartupWindows(benchmark::State& state) {
     const bench::SampleWorkingFolder folder;
     int errors = 0;
-    setErrorReporter([&errors](const QString&) { ++errors; });
+    const ErrorReporterOverride counted([&errors](const QString&) { ++errors; });
     for (auto _ : state) {
         createWindows();
         Form1->show();
@@ -66,7 +66,6 @@ void BM_StartupWindows(benchmark::State& state) {
         AboutBox = nullptr;
         ATTACKOUTEditor = nullptr;
     }
-    setErrorReporter({});
     if (errors > 0)
         state.SkipWithError("start-up reported an error on the sample data");
 }

@@ -6,14 +6,15 @@
 
 #include <QPlainTextEdit>
 #include <memory>
+#include <utility>
 
 namespace margrove {
 
-void attachScriptAssist(QPlainTextEdit& editor, const ReferenceTableSet& tables) {
+void attachScriptAssist(QPlainTextEdit& editor, const ReferenceTableSet& tables,
+                        std::shared_ptr<const InstructionHelp> help) {
     auto instructions = std::make_shared<const InstructionSet>(tables, ansiCodePage());
     new ScriptDiagnostics(instructions, &editor);
-    new ScriptCompleter(instructions,
-                        std::make_shared<const InstructionHelp>(tables, ansiCodePage()), &editor);
+    new ScriptCompleter(instructions, std::move(help), &editor);
 }
 
 } // namespace margrove

@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 #include "help/instruction_help.h"
-#include "platform/ansi_code_page.h"
-#include "reflists/reference_tables.h"
 
 #include <QLabel>
 #include <QPlainTextDocumentLayout>
@@ -17,13 +15,6 @@ namespace {
 constexpr QSize InformationCaptionSize(817, 121);
 constexpr QSize StructureCaptionSize(817, 33);
 constexpr QSize NameCaptionSize(817, 16);
-
-// Built on the first change of the text, after start-up has loaded the tables,
-// which then stay as they are for the rest of the run.
-const InstructionHelp& instructionHelp() {
-    static const InstructionHelp help(ReferenceTables, ansiCodePage());
-    return help;
-}
 
 // The caret's display line, wrapped at the text area's width, from its start up
 // to the start of the selection. Only the block that holds it is read and laid
@@ -67,7 +58,7 @@ void setStructureCaption(QLabel* caption, const HelpCaptions& captions) {
 
 void TForm1::TntMemo1Change() {
     const HelpCaptions captions =
-        instructionHelp().captionsFor(caretText(*TntMemo1).toStdU16String());
+        instructionHelp_->captionsFor(caretText(*TntMemo1).toStdU16String());
     setPlainCaption(TntStaticText1, captions.information);
     setStructureCaption(TntStaticText2, captions);
     setPlainCaption(TntStaticText3, captions.name);

@@ -71,9 +71,8 @@ int AtomicWriteSteps::rename(const char* from, const char* to) const {
     return ::rename(from, to);
 }
 
-void setAtomicWriteSteps(const AtomicWriteSteps* replacement) {
-    steps = replacement ? replacement : &realSteps;
-}
+AtomicWriteStepsOverride::AtomicWriteStepsOverride(const AtomicWriteSteps& replacement)
+    : ScopedOverride(steps, &replacement) {}
 
 std::string resolveLinks(const std::string& path) {
     std::string current = path;

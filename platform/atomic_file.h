@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -32,8 +34,10 @@ public:
     virtual int rename(const char* from, const char* to) const;
 };
 
-// Makes replaceFileContents use steps (not owned) until called again;
-// nullptr restores the real calls.
-void setAtomicWriteSteps(const AtomicWriteSteps* steps);
+// Makes replaceFileContents use steps (not owned) while it lives, for tests.
+class AtomicWriteStepsOverride : public ScopedOverride<const AtomicWriteSteps*> {
+public:
+    explicit AtomicWriteStepsOverride(const AtomicWriteSteps& steps);
+};
 
 } // namespace margrove

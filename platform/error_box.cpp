@@ -42,9 +42,8 @@ void showErrorBox(const QString& text, const QString& concernedFile) {
     box.exec();
 }
 
-void setErrorReporter(ErrorReporter newReporter) {
-    reporter() = std::move(newReporter);
-}
+ErrorReporterOverride::ErrorReporterOverride(ErrorReporter replacement)
+    : ScopedOverride(reporter(), std::move(replacement)) {}
 
 void runGuarded(const std::function<void()>& handler) {
     try {

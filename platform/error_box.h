@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,9 +14,13 @@ namespace margrove {
 // named on an informative line under the text.
 void showErrorBox(const QString& text, const QString& concernedFile = {});
 
-// Replaces the box, for tests; an empty function restores it.
 using ErrorReporter = std::function<void(const QString& text)>;
-void setErrorReporter(ErrorReporter reporter);
+
+// Hands every error to reporter instead of the box while it lives, for tests.
+class ErrorReporterOverride : public ScopedOverride<ErrorReporter> {
+public:
+    explicit ErrorReporterOverride(ErrorReporter reporter);
+};
 
 // Runs a handler; an error that leaves it is reported in the error box and
 // the program goes on. The one place where handler errors are caught.

@@ -32,19 +32,16 @@ public:
     }
 };
 
-std::unique_ptr<FileChooser>& current() {
-    static std::unique_ptr<FileChooser> chooser = std::make_unique<DialogFileChooser>();
-    return chooser;
-}
+DialogFileChooser dialogChooser;
+FileChooser* current = &dialogChooser;
 
 } // namespace
 
 FileChooser& fileChooser() {
-    return *current();
+    return *current;
 }
 
-void setFileChooser(std::unique_ptr<FileChooser> chooser) {
-    current() = chooser ? std::move(chooser) : std::make_unique<DialogFileChooser>();
-}
+FileChooserOverride::FileChooserOverride(FileChooser& chooser)
+    : ScopedOverride(current, &chooser) {}
 
 } // namespace margrove

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/scoped_override.h"
+
 #include <QString>
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -21,8 +22,13 @@ public:
                                                       const QString& filter) = 0;
 };
 
+// The chooser in force: the real dialog unless a test replaced it.
 FileChooser& fileChooser();
-// Replaces the chooser, for tests; null restores the real dialog.
-void setFileChooser(std::unique_ptr<FileChooser> chooser);
+
+// Makes fileChooser() give chooser (not owned) while it lives, for tests.
+class FileChooserOverride : public ScopedOverride<FileChooser*> {
+public:
+    explicit FileChooserOverride(FileChooser& chooser);
+};
 
 } // namespace margrove

@@ -11,7 +11,11 @@ MARGROVE_PACKAGES=(
     xvfb xauth xdotool x11-utils fonts-dejavu-core time openbox
     librsvg2-bin man-db desktop-file-utils appstream lintian
     clang libclang-rt-14-dev llvm
+    locales
 )
+
+# Locales besides C that the tests run the tools under.
+MARGROVE_TEST_LOCALES=(ja_JP.UTF-8)
 
 say() { printf 'margrove: %s\n' "$*" >&2; }
 
@@ -28,6 +32,17 @@ install_missing_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null || true
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
         "${missing[@]}" >/dev/null
+}
+
+install_missing_locales() {
+    local name
+    for name in "${MARGROVE_TEST_LOCALES[@]}"; do
+        # locale -a spells the code set in lower case without the dash.
+        locale -a | grep -qxF "${name%%.*}.utf8" && continue
+        as_root_or_say "making the locale $name" || exit 1
+        say "making the locale $name"
+        "${as_root[@]}" localedef -i "${name%%.*}" -c -f UTF-8 "$name"
+    done
 }
 
 # as_root_or_say WHAT: sets the array as_root to the prefix that runs a command

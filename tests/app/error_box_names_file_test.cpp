@@ -3,10 +3,10 @@
 #include "platform/error_box.h"
 #include "platform/io_error.h"
 #include "reflists/reference_tables.h"
-#include "support/modal_answer.h"
+#include "support/modal_answers.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
-#include <QDir>
 #include <QMessageBox>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -24,14 +24,17 @@ struct ShownBox {
 
 // Runs what shows the error box, reads the box and closes it with OK.
 ShownBox errorBoxOf(const std::function<void()>& action) {
-    ShownBox shown;
-    testing::ModalAnswer answer([&](QDialog& window) {
-        auto& box = static_cast<QMessageBox&>(window);
-        shown = {box.text(), QTextDocumentFragment::fromHtml(box.informativeText()).toPlainText()};
-        QTest::keyClick(&box, Qt::Key_Return);
+    ShownBox shown{QStringLiteral("no box"), {}};
+    testing::ModalAnswers answers;
+    answers.answerNext<QMessageBox>([&](QMessageBox* box) {
+        shown = {box->text(),
+                 QTextDocumentFragment::fromHtml(box->informativeText()).toPlainText()};
+        QTest::keyClick(box, Qt::Key_Return);
     });
     action();
-    return answer.opened() ? shown : ShownBox{QStringLiteral("no box"), {}};
+    if (!answers.finished())
+        shown.text = answers.report();
+    return shown;
 }
 
 } // namespace
@@ -43,19 +46,20 @@ class ErrorBoxNamesFileTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder_;
+    std::unique_ptr<testing::WorkingFolderGuard> inFolder_;
 
     QString inFolder(const char* name) const { return QString::fromStdString(folder_->file(name)); }
 
 private Q_SLOTS:
     void init() {
         folder_ = std::make_unique<testing::TempFolder>();
-        QDir::setCurrent(QString::fromStdString(folder_->path()));
+        inFolder_ = std::make_unique<testing::WorkingFolderGuard>(folder_->path());
         ReferenceTables = ReferenceTableSet{};
         CurrentEventFile.clear();
     }
 
     void cleanup() {
-        QDir::setCurrent(QDir::tempPath());
+        inFolder_.reset();
         folder_.reset();
     }
 

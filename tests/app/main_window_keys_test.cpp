@@ -4,10 +4,10 @@
 #include "platform/error_box.h"
 #include "reflists/reference_tables.h"
 #include "support/give_focus.h"
-#include "support/modal_answer.h"
+#include "support/modal_answers.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -36,6 +36,7 @@ class MainWindowKeysTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder_;
+    std::unique_ptr<testing::WorkingFolderGuard> inFolder_;
 
     QWidget* control(const QString& name) { return Form1->findChild<QWidget*>(name); }
 
@@ -43,7 +44,7 @@ private Q_SLOTS:
     void init() {
         folder_ = std::make_unique<testing::TempFolder>();
         std::filesystem::copy(MARGROVE_SAMPLES_DIR "/lists", folder_->file("lists"));
-        QDir::setCurrent(QString::fromStdString(folder_->path()));
+        inFolder_ = std::make_unique<testing::WorkingFolderGuard>(folder_->path());
         ReferenceTables = ReferenceTableSet{};
         ListEditMode = ListFont;
         createWindows();
@@ -54,7 +55,7 @@ private Q_SLOTS:
     void cleanup() {
         delete Form1;
         Form1 = nullptr;
-        QDir::setCurrent(QDir::tempPath());
+        inFolder_.reset();
         folder_.reset();
     }
 
@@ -152,14 +153,17 @@ private Q_SLOTS:
         const QString text = Form1->TntMemo1->toPlainText();
 
         QString opened;
-        testing::ModalAnswer answer([&](QDialog& window) {
-            opened = qobject_cast<QFileDialog*>(&window) ? QStringLiteral("QFileDialog")
-                                                         : window.objectName();
-        });
+        // A key that opens no window leaves no answer; one that opens another
+        // window than the expected one is noted by the answers.
+        testing::ModalAnswers answers;
+        if (!opens.isEmpty())
+            answers.answerNext<QDialog>([&](QDialog* window) {
+                opened = qobject_cast<QFileDialog*>(window) ? QStringLiteral("QFileDialog")
+                                                            : window->objectName();
+            });
         QTest::keyClick(target, keys[0].key(), keys[0].keyboardModifiers());
-        const bool anyOpened = answer.opened();
 
-        QCOMPARE(anyOpened, !opens.isEmpty());
+        QVERIFY2(answers.finished(), qPrintable(answers.report()));
         QCOMPARE(opened, opens);
         QCOMPARE(int{ListEditMode}, opens == QStringLiteral("Form3") ? listEditMode : 2);
         // The key acted as a shortcut only: the text and the list are as they were.

@@ -3,9 +3,9 @@
 #include "reflists/reference_tables.h"
 #include "support/error_box_capture.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -44,13 +44,15 @@ class MainWindowTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder;
+    std::unique_ptr<testing::WorkingFolderGuard> inFolder;
     std::unique_ptr<testing::ErrorBoxCapture> errors;
 
     // A main window started in a fresh working folder.
     std::unique_ptr<TForm1> start(int eventNames, const QString& missing = {}) {
+        inFolder.reset();
         folder = std::make_unique<testing::TempFolder>();
         writeLists(*folder, eventNames, missing);
-        QDir::setCurrent(QString::fromStdString(folder->path()));
+        inFolder = std::make_unique<testing::WorkingFolderGuard>(folder->path());
         ReferenceTables = ReferenceTableSet{};
         errors.reset();
         errors = std::make_unique<testing::ErrorBoxCapture>();
@@ -75,7 +77,7 @@ private:
 private Q_SLOTS:
     void cleanup() {
         errors.reset();
-        QDir::setCurrent(QDir::tempPath());
+        inFolder.reset();
         folder.reset();
     }
 

@@ -144,6 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"BelowAFile", [](const TempFolder& f) { return f.file("plain/TEST.EVT"); },
                  "File not found"},
         PathCase{"Directory", [](const TempFolder& f) { return f.path(); }, "File access denied"},
+        // A FIFO without a writer would block a plain open, and a read, for ever.
+        PathCase{"Fifo",
+                 [](const TempFolder& f) {
+                     ::mkfifo(f.file("TEST.EVT").c_str(), 0600);
+                     return f.file("TEST.EVT");
+                 },
+                 "File access denied"},
+        PathCase{"FolderGone",
+                 [](const TempFolder& f) {
+                     const std::string chosen = f.write("game/TEST.EVT", std::string(Psx, 'x'));
+                     std::filesystem::remove_all(f.file("game"));
+                     return chosen;
+                 },
+                 "File not found"},
         PathCase{"NameTooLong", [](const TempFolder& f) { return f.file(std::string(300, 'a')); },
                  "Invalid filename"},
         PathCase{"SymlinkLoop",

@@ -7,6 +7,7 @@
 #include "support/modal_answers.h"
 #include "support/scripted_file_chooser.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
 #include <QAction>
 #include <QDir>
@@ -54,8 +55,8 @@ class MainWindowEventsTest : public QObject {
     Q_OBJECT
 
 private:
-    QString startFolder_;
     std::unique_ptr<testing::TempFolder> work_;
+    std::unique_ptr<testing::WorkingFolderGuard> inWork_;
     std::unique_ptr<testing::ErrorBoxCapture> errors_;
     std::unique_ptr<testing::ScriptedFileChooser> chooser_;
     std::unique_ptr<TForm1> form_;
@@ -94,11 +95,9 @@ private:
     static QStringList errorBox(const QString& text) { return QStringList{text}; }
 
 private Q_SLOTS:
-    void initTestCase() { startFolder_ = QDir::currentPath(); }
-
     void init() {
         work_ = std::make_unique<testing::TempFolder>();
-        QVERIFY(QDir::setCurrent(QString::fromStdString(work_->path())));
+        inWork_ = std::make_unique<testing::WorkingFolderGuard>(work_->path());
         errors_ = std::make_unique<testing::ErrorBoxCapture>();
         chooser_ = std::make_unique<testing::ScriptedFileChooser>();
         CurrentEventFile.clear();
@@ -122,7 +121,7 @@ private Q_SLOTS:
         errors_.reset();
         CurrentEventFile.clear();
         EditorSettings.IsPSP = false;
-        QDir::setCurrent(startFolder_);
+        inWork_.reset();
         work_.reset();
     }
 

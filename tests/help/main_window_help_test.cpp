@@ -2,8 +2,8 @@
 #include "reflists/reference_tables.h"
 #include "support/error_box_capture.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -85,6 +85,7 @@ class MainWindowHelpTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder;
+    std::unique_ptr<testing::WorkingFolderGuard> inFolder;
     std::unique_ptr<testing::ErrorBoxCapture> errors;
 
     // A shown main window whose start-up found no lists and left the tables alone.
@@ -116,14 +117,14 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         folder = std::make_unique<testing::TempFolder>();
-        QDir::setCurrent(QString::fromStdString(folder->path()));
+        inFolder = std::make_unique<testing::WorkingFolderGuard>(folder->path());
         errors = std::make_unique<testing::ErrorBoxCapture>();
         fillReferenceTables();
     }
 
     void cleanupTestCase() {
         errors.reset();
-        QDir::setCurrent(QDir::tempPath());
+        inFolder.reset();
         folder.reset();
     }
 

@@ -1,7 +1,7 @@
 #include "platform/file_chooser.h"
 #include "platform/name_filters.h"
 #include "support/give_focus.h"
-#include "support/modal_answer.h"
+#include "support/modal_answers.h"
 #include "support/temp_folder.h"
 
 #include <QComboBox>
@@ -40,8 +40,6 @@ class AllFilesFilterTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setFileChooser(nullptr); }
-
     void allListsEveryFile_data() {
         QTest::addColumn<QString>("filter");
         for (const char* filter : {
@@ -64,19 +62,19 @@ private Q_SLOTS:
 
         QStringList shown;
         QStringList listed;
-        testing::ModalAnswer answer([&](QDialog& window) {
-            auto& dialog = static_cast<QFileDialog&>(window);
-            auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        testing::ModalAnswers answers;
+        answers.answerNext<QFileDialog>([&](QFileDialog* dialog) {
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             shown = shownFilters(*types);
             if (testing::giveFocus(types))
                 QTest::keyClick(types, Qt::Key_End);
-            static_cast<void>(QTest::qWaitFor([&] { return listedFiles(dialog) == everyFile; }));
-            listed = listedFiles(dialog);
+            static_cast<void>(QTest::qWaitFor([&] { return listedFiles(*dialog) == everyFile; }));
+            listed = listedFiles(*dialog);
         });
         const std::optional<QString> chosen = fileChooser().chooseExistingFile(
             nullptr, QString::fromStdString(folder.path()), filter);
 
-        QVERIFY(answer.opened());
+        QVERIFY2(answers.finished(), qPrintable(answers.report()));
         QVERIFY(!chosen);
         QCOMPARE(shown, nameFiltersFromPairs(filter));
         QCOMPARE(shown.last(), QStringLiteral("All (*.*)"));

@@ -29,20 +29,22 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QString reported = QStringLiteral("none");
-        setErrorReporter([&](const QString& t) { reported = t; });
-        showErrorBox(text);
-        setErrorReporter({});
+        {
+            const ErrorReporterOverride capture([&](const QString& t) { reported = t; });
+            showErrorBox(text);
+        }
         QCOMPARE(reported, shown);
     }
 
     void guardReportsAndGoesOn() {
         QStringList reported;
-        setErrorReporter([&](const QString& t) { reported.append(t); });
         bool after = false;
-        runGuarded([] { throw InOutError(InOutError::ReadBeyondEnd); });
-        runGuarded([] { throw std::runtime_error("Unable to write to /x/mg.ini"); });
-        runGuarded([&] { after = true; });
-        setErrorReporter({});
+        {
+            const ErrorReporterOverride capture([&](const QString& t) { reported.append(t); });
+            runGuarded([] { throw InOutError(InOutError::ReadBeyondEnd); });
+            runGuarded([] { throw std::runtime_error("Unable to write to /x/mg.ini"); });
+            runGuarded([&] { after = true; });
+        }
         QCOMPARE(reported, QStringList({QStringLiteral("Read beyond end of file."),
                                         QStringLiteral("Unable to write to /x/mg.ini.")}));
         QVERIFY(after);

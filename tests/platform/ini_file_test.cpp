@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "support/other_user.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
@@ -28,10 +29,6 @@ mode_t modeOf(const std::string& path) {
     return info.st_mode & 07777;
 }
 
-bool runningAsRoot() {
-    return ::geteuid() == 0;
-}
-
 class IniFileTest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -49,6 +46,22 @@ protected:
         }
         EXPECT_EQ(folder.read("mg.ini"), before);
         EXPECT_EQ(namesIn(folder.path()), names);
+    }
+
+    // The write as a user whom permission bits bind, once the folder is that
+    // user's: 0 when it was refused with the message, 1 when it went through,
+    // 2 for another error, 3 when there was no such user.
+    int writeAsUnprivileged() {
+        return testing::runInChild([this] {
+            if (!testing::becomeUnprivileged())
+                return testing::ChildNotSetUp;
+            try {
+                ini.writeString("Settings", "PSP", "1");
+                return 1;
+            } catch (const IniWriteError& error) {
+                return error.what() == "Unable to write to " + path ? 0 : 2;
+            }
+        });
     }
 };
 
@@ -141,29 +154,29 @@ TEST_F(IniFileTest, ReadOnlyFileIsRefusedAndKept) {
 }
 
 TEST_F(IniFileTest, FolderWithoutWriteAccessIsRefused) {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permission bits don't stop root";
     folder.write("mg.ini", Original);
+    testing::handToUnprivileged(folder.path());
     ::chmod(folder.path().c_str(), 0555);
-    expectRefused(Original);
+    EXPECT_EQ(writeAsUnprivileged(), 0);
+    EXPECT_EQ(folder.read("mg.ini"), Original);
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"mg.ini"});
 }
 
 TEST_F(IniFileTest, NoFileIsCreatedInAFolderWithoutWriteAccess) {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permission bits don't stop root";
+    testing::handToUnprivileged(folder.path());
     ::chmod(folder.path().c_str(), 0555);
-    EXPECT_THROW(ini.writeString("Settings", "PSP", "1"), IniWriteError);
+    EXPECT_EQ(writeAsUnprivileged(), 0);
     EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
 TEST_F(IniFileTest, UnreadableFileIsRefusedRatherThanReplaced) {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permission bits don't stop root";
     folder.write("mg.ini", Original);
+    testing::handToUnprivileged(folder.path());
     ::chmod(path.c_str(), 0200);
-    expectRefused("");
+    EXPECT_EQ(writeAsUnprivileged(), 0);
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(folder.read("mg.ini"), Original);
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"mg.ini"});
 }
 
 TEST_F(IniFileTest, FolderNamedLikeTheFileIsRefused) {

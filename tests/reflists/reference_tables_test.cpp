@@ -2,11 +2,13 @@
 #include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
 #include "support/list_fixture.h"
+#include "support/other_user.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
 #include <variant>
@@ -132,28 +134,78 @@ TEST_F(ReferenceTablesLoading, MissingListsFolderIsFileNotFound) {
     EXPECT_TRUE(stepEmpty(*tables, 0));
 }
 
-TEST_F(ReferenceTablesLoading, UnreadableFilesStopTheLoading) {
+// A list path that names something else than a file that can be read: the
+// load stops there with its error, the tables before it filled and the rest
+// empty.
+struct NotAFileCase {
+    const char* name;
+    std::size_t step;
+    void (*make)(const std::string& path);
+    const char* error;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ListNotAFile : public ReferenceTablesLoading,
+                     public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(ListNotAFile, StopsTheLoadWithItsError) {
+    const NotAFileCase& c = GetParam();
     folder.writeDistinctLists();
-    std::filesystem::remove(folder.listPath(3));
-    std::filesystem::create_directory(folder.listPath(3));
+    std::filesystem::remove(folder.listPath(c.step));
+    c.make(folder.listPath(c.step));
     try {
         loadReferenceTables(folder.path(), *tables);
-        FAIL() << "a folder loaded as a list";
+        FAIL() << "the load went through";
     } catch (const InOutError& error) {
-        EXPECT_STREQ(error.what(), "File access denied");
+        EXPECT_STREQ(error.what(), c.error);
     }
-    EXPECT_TRUE(stepFilled(*tables, 2));
-    EXPECT_TRUE(stepEmpty(*tables, 3));
+    for (std::size_t step = 0; step < listFiles().size(); ++step) {
+        if (step < c.step)
+            EXPECT_TRUE(stepFilled(*tables, step)) << listFiles()[step].path;
+        else
+            EXPECT_TRUE(stepEmpty(*tables, step)) << listFiles()[step].path;
+    }
+}
 
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission";
-    std::filesystem::remove(folder.listPath(3));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListNotAFile,
+    ::testing::Values(
+        NotAFileCase{"folder", 3,
+                     [](const std::string& path) { std::filesystem::create_directory(path); },
+                     "File access denied"},
+        // A FIFO without a writer would block a plain open for ever.
+        NotAFileCase{"fifo", 0, [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+                     "File access denied"},
+        NotAFileCase{
+            "link_to_nothing", 5,
+            [](const std::string& path) { std::filesystem::create_symlink("gone.lst", path); },
+            "File not found"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Read as a user whom permission bits bind, a file without read permission
+// stops the load.
+TEST_F(ReferenceTablesLoading, UnreadableFileStopsTheLoading) {
     folder.writeDistinctLists();
     std::filesystem::permissions(folder.listPath(1), std::filesystem::perms::none);
-    *tables = ReferenceTableSet{};
-    EXPECT_THROW(loadReferenceTables(folder.path(), *tables), InOutError);
-    EXPECT_TRUE(stepFilled(*tables, 0));
-    EXPECT_TRUE(stepEmpty(*tables, 1));
+    testing::handToUnprivileged(folder.path());
+    const int loaded = testing::runInChild([this] {
+        if (!testing::becomeUnprivileged())
+            return testing::ChildNotSetUp;
+        try {
+            loadReferenceTables(folder.path(), *tables);
+            return 1;
+        } catch (const InOutError& error) {
+            return std::string(error.what()) == "File access denied" && stepFilled(*tables, 0) &&
+                           stepEmpty(*tables, 1)
+                       ? 0
+                       : 2;
+        }
+    });
+    EXPECT_EQ(loaded, 0) << "0: stopped at the file, 1: loaded it, 2: another outcome, "
+                            "3: no other user";
 }
 
 std::vector<std::string> numbered(const std::string& prefix, std::size_t count) {

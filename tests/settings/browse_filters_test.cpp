@@ -44,8 +44,6 @@ class BrowseFiltersTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setFileChooser(nullptr); }
-
     void firstEntryInForce_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("shownFilter");

@@ -1,11 +1,14 @@
 #include "platform/ansi_code_page.h"
+#include "platform/ini_file.h"
 #include "settings/editor_settings.h"
+#include "support/file_size_limit.h"
+#include "support/settings_fixture.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <random>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -47,28 +50,6 @@ std::string firstLines(std::size_t count) {
         text += SampleLines[i] + "\n";
     return text;
 }
-
-// Lets files grow only to a given size, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int);
-};
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -186,13 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Reading -------------------------------------------------------------------
 
-TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
-    EditorSettingsRecord r = sampleRecord();
-    readSettings(ini, r);
-    EXPECT_EQ(r, EditorSettingsRecord{});
-    EXPECT_FALSE(fs::exists(ini.path()));
-}
-
 TEST_F(SettingsFileTest, ReadsByTheFileRules) {
     folder.write("mg.ini", "[Other]\r\nPSP=1\r\npath_iso=/wrong\r\n"
                            "[ SETTINGS ]\r\n"
@@ -268,7 +242,7 @@ TEST_F(SettingsFileTest, RefusedKeyStopsTheSaveAndKeepsTheKeysBeforeIt) {
     // The sixth key's write finds no room: the five before it are in the file
     // and the sixth write left no trace.
     const std::string five = firstLines(6);
-    FileSizeLimit limit(five.size() + 1);
+    const testing::FileSizeLimit limit(five.size() + 1);
     try {
         writeSettings(ini, sampleRecord());
         FAIL() << "the save was not refused";
@@ -279,42 +253,117 @@ TEST_F(SettingsFileTest, RefusedKeyStopsTheSaveAndKeepsTheKeysBeforeIt) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SettingsFileTest, ReadOnlyFileKeepsItsContents) {
-    const std::string before = "[Settings]\r\nPSP=0\r\n";
-    folder.write("mg.ini", before);
-    ::chmod(ini.path().c_str(), 0444);
-    EXPECT_THROW(writeSettings(ini, sampleRecord()), IniWriteError);
-    EXPECT_EQ(folder.read("mg.ini"), before);
+// --- Files that a person, another program or a broken disk could leave ------
+// Each reads as the INI rules say, without a crash, and a save into it keeps
+// what it does not own and reads back as saved.
+
+struct BadIniCase {
+    const char* name;
+    std::string bytes;
+    bool IsPSP;
+    std::string path_iso; // 8-bit, as in the file
+    // Bytes of the file that a save must keep as they are.
+    std::string kept;
+};
+
+void PrintTo(const BadIniCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadIniFile : public SettingsFileTest, public ::testing::WithParamInterface<BadIniCase> {};
+
+TEST_P(BadIniFile, ReadsByTheRulesAndSavesAroundWhatItDoesNotOwn) {
+    const BadIniCase& c = GetParam();
+    folder.write("mg.ini", c.bytes);
+    EditorSettingsRecord read;
+    readSettings(ini, read);
+    EXPECT_EQ(read.IsPSP, c.IsPSP);
+    EXPECT_EQ(read.path_iso, ansiToWide(c.path_iso));
+    EXPECT_EQ(read.path_testevt, u"");
+
+    writeSettings(ini, testing::filledSettingsRecord());
+    EditorSettingsRecord again;
+    readSettings(ini, again);
+    EXPECT_EQ(again, testing::filledSettingsRecord());
+    EXPECT_NE(folder.read("mg.ini").find(c.kept), std::string::npos) << "lost: " << c.kept;
+}
+
+// Text with the zero bytes it holds.
+template <std::size_t N> std::string bytesOf(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+const std::string LongLine(100000, 'x');
+const std::string LongPath = [] {
+    std::string path(5000, 'p');
+    path.front() = '/';
+    return path;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadIniFile,
+    ::testing::Values(
+        BadIniCase{"binary_garbage",
+                   bytesOf("\xFF\xFE\0\1garbage\0\r\n[Settings]\r\nPSP=1\r\n\0\1\2=\x7F\r\n"
+                           "path_iso=/games/\xE9t\xE9.iso\r\n\x80\x81\x82\r\n"),
+                   true, "/games/\xE9t\xE9.iso", bytesOf("\0\1\2=\x7F\r\n")},
+        BadIniCase{"very_long_lines",
+                   LongLine + "\n[Settings]\npath_iso=" + LongPath + "\nPSP=1\nk=" + LongLine +
+                       "\n",
+                   true, LongPath.substr(0, 2047), LongLine + "\n[Settings]\n"},
+        BadIniCase{"no_final_newline", "[Settings]\nPSP=1\npath_iso=/last.iso", true, "/last.iso",
+                   "[Settings]\nPSP=1\n"},
+        BadIniCase{"cr_only_line_ends", "; old Mac\r[Settings]\rPSP=1\rpath_iso=/cr.iso\r", true,
+                   "/cr.iso", "; old Mac\r[Settings]\rPSP=1\r"},
+        BadIniCase{"duplicate_keys",
+                   "[Settings]\nPSP=1\nPSP=0\npath_iso=/first.iso\npath_iso=/second.iso\n", true,
+                   "/first.iso", "PSP=0\n"},
+        BadIniCase{"duplicate_sections",
+                   "[Settings]\nPSP=1\n[settings]\nPSP=0\npath_iso=/second.iso\n", true, "",
+                   "[settings]\nPSP=0\npath_iso=/second.iso\n"},
+        BadIniCase{"keys_outside_any_section", "PSP=1\npath_iso=/outside.iso\n[Settings]\n", false,
+                   "", "PSP=1\npath_iso=/outside.iso\n[Settings]\n"},
+        BadIniCase{"empty_file", "", false, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Random bytes, rich in the characters the INI rules look at: nothing
+// crashes, and a save followed by a read gives the saved record.
+TEST(RandomIniFile, SaveReadsBackOverAnyBytes) {
+    constexpr char Pieces[] = "[]=;\r\n \t\"'\0\xFFSettingsPSPpath_iso";
+    std::mt19937 random(2024);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string bytes;
+        const std::size_t length = random() % 400;
+        for (std::size_t i = 0; i < length; ++i)
+            bytes += random() % 3 == 0 ? static_cast<char>(random())
+                                       : Pieces[random() % (sizeof Pieces - 1)];
+        TempFolder folder;
+        folder.write("mg.ini", bytes);
+        const IniFile ini(folder.file("mg.ini"));
+        EditorSettingsRecord read;
+        readSettings(ini, read);
+        writeSettings(ini, testing::filledSettingsRecord());
+        readSettings(ini, read);
+        ASSERT_EQ(read, testing::filledSettingsRecord()) << "file: " << folder.read("mg.ini");
+    }
 }
 
 // --- The process-wide entry points ---------------------------------------------
-
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& path) : saved_(fs::current_path()) {
-        fs::current_path(path);
-    }
-    ~WorkingDirectory() { fs::current_path(saved_); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    fs::path saved_;
-};
 
 TEST(ProcessSettings, LoadBindsTheWorkingDirectoryAndSaveWritesThere) {
     TempFolder start;
     TempFolder elsewhere;
     start.write("mg.ini", "[Settings]\nPSP=1\npath_iso=/d.iso\n");
     {
-        WorkingDirectory in(start.path());
+        testing::WorkingFolderGuard in(start.path());
         LoadSettings();
     }
     EXPECT_EQ(SettingsFile->path(), fs::canonical(start.path()).string() + "/mg.ini");
     EXPECT_TRUE(EditorSettings.IsPSP);
     EXPECT_EQ(EditorSettings.path_iso, u"/d.iso");
 
-    WorkingDirectory moved(elsewhere.path());
+    testing::WorkingFolderGuard moved(elsewhere.path());
     EditorSettings.autosave_triggers[AutosaveWhenSwitching] = true;
     SaveSettings();
     EXPECT_NE(start.read("mg.ini").find("autosave_switch=1\n"), std::string::npos);
@@ -323,10 +372,12 @@ TEST(ProcessSettings, LoadBindsTheWorkingDirectoryAndSaveWritesThere) {
     SettingsFile.reset();
 }
 
-TEST(ProcessSettings, LoadWithoutAFileCreatesNothing) {
+// Every setting falls back to its default, whatever the record held before.
+TEST(ProcessSettings, LoadWithoutAFileGivesDefaultsAndCreatesNothing) {
     TempFolder start;
+    EditorSettings = sampleRecord();
     {
-        WorkingDirectory in(start.path());
+        testing::WorkingFolderGuard in(start.path());
         LoadSettings();
     }
     EXPECT_EQ(EditorSettings, EditorSettingsRecord{});

@@ -19,15 +19,15 @@ namespace {
 // Counts the browses and cancels each.
 class CountingChooser final : public FileChooser {
 public:
-    explicit CountingChooser(int& calls) : calls_(calls) {}
+    int calls = 0;
 
     std::optional<QString> chooseExistingFile(QWidget*, const QString&, const QString&) override {
-        ++calls_;
+        ++calls;
         return std::nullopt;
     }
 
 private:
-    int& calls_;
+    FileChooserOverride installed_{*this};
 };
 
 } // namespace
@@ -40,7 +40,7 @@ class PreferencesKeysTest : public QObject {
 private:
     std::unique_ptr<testing::TempFolder> folder_;
     std::unique_ptr<Tpref> dialog_;
-    int browses_ = 0;
+    std::unique_ptr<CountingChooser> browses_;
 
     bool saved() const { return std::filesystem::exists(folder_->file("mg.ini")); }
 
@@ -49,8 +49,7 @@ private Q_SLOTS:
         folder_ = std::make_unique<testing::TempFolder>();
         SettingsFile.emplace(folder_->file("mg.ini"));
         EditorSettings = {};
-        browses_ = 0;
-        setFileChooser(std::make_unique<CountingChooser>(browses_));
+        browses_ = std::make_unique<CountingChooser>();
         dialog_ = std::make_unique<Tpref>();
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
@@ -58,7 +57,7 @@ private Q_SLOTS:
 
     void cleanup() {
         dialog_.reset();
-        setFileChooser(nullptr);
+        browses_.reset();
         SettingsFile.reset();
         EditorSettings = {};
         folder_.reset();
@@ -98,7 +97,7 @@ private Q_SLOTS:
         QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(dialog_->isVisible(), staysOpen);
         QCOMPARE(saved(), saves);
-        QCOMPARE(browses_, browses);
+        QCOMPARE(browses_->calls, browses);
         if (!staysOpen)
             QCOMPARE(dialog_->result(), saves ? int{QDialog::Accepted} : int{QDialog::Rejected});
     }

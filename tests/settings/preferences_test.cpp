@@ -6,10 +6,10 @@
 #include "support/scripted_file_chooser.h"
 #include "support/settings_fixture.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -441,7 +441,6 @@ private Q_SLOTS:
         QFETCH(QString, browseButton);
         QFETCH(QString, target);
         QFETCH(QString, filter);
-        const QString started = QDir::currentPath();
         const QString work = QString::fromStdString(folder->path());
         showDialog();
         auto* box = dialog->findChild<QLineEdit*>(target);
@@ -450,13 +449,14 @@ private Q_SLOTS:
 
         // Cancelled: the box keeps its text. The folder is the working
         // directory at the time of the click, whatever the box holds.
-        QVERIFY(QDir::setCurrent(work));
-        browseIt->click();
-        QCOMPARE(box->text(), QStringLiteral("/somewhere/else/old.file"));
+        {
+            const testing::WorkingFolderGuard inWork(folder->path());
+            browseIt->click();
+            QCOMPARE(box->text(), QStringLiteral("/somewhere/else/old.file"));
 
-        chooser->answers.push_back(work + QStringLiteral("/chosen/My File.bin"));
-        browseIt->click();
-        QVERIFY(QDir::setCurrent(started));
+            chooser->answers.push_back(work + QStringLiteral("/chosen/My File.bin"));
+            browseIt->click();
+        }
         QCOMPARE(box->text(), work + QStringLiteral("/chosen/My File.bin"));
 
         QCOMPARE(chooser->calls.size(), 2);

@@ -11,19 +11,13 @@ namespace margrove::testing {
 // box comes back when it goes.
 class ErrorBoxCapture {
 public:
-    ErrorBoxCapture() {
-        setErrorReporter([this](const QString& text) { shown_.append(text); });
-    }
-    ~ErrorBoxCapture() { setErrorReporter({}); }
-    ErrorBoxCapture(const ErrorBoxCapture&) = delete;
-    ErrorBoxCapture& operator=(const ErrorBoxCapture&) = delete;
-
     const QStringList& shown() const { return shown_; }
     // What was shown since the last take.
     QStringList take() { return std::exchange(shown_, {}); }
 
 private:
     QStringList shown_;
+    ErrorReporterOverride installed_{[this](const QString& text) { shown_.append(text); }};
 };
 
 } // namespace margrove::testing

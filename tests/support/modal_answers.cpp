@@ -63,6 +63,9 @@ void ModalAnswers::answer(QDialog* dialog, const Answer& next) {
     if (!QTest::qWaitForWindowActive(dialog))
         problems_.append(describe(dialog) + QStringLiteral(" never became active"));
     next.run(dialog);
+    // An answer that only looks at the dialog leaves it to be closed here.
+    if (dialog && dialog->isVisible())
+        dialog->reject();
 }
 
 void ModalAnswers::giveUp() {

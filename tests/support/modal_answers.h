@@ -12,7 +12,8 @@ namespace margrove::testing {
 
 // Answers modal dialogs as they open, on events rather than timers: each
 // answer waits for the next dialog of its type to show, then runs inside that
-// dialog's own modal loop once the dialog is active. A dialog opened from
+// dialog's own modal loop once the dialog is active; a dialog the answer
+// leaves open is rejected after it. A dialog opened from
 // inside an answer (a warning box from accept()) is answered the same way, by
 // an answer queued before the call that opens it. A dialog that shows with no
 // answer for it is rejected and noted; should the answers leave a dialog open

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_chooser.h"
+
 #include <QList>
 #include <QString>
 #include <deque>
@@ -12,7 +14,7 @@ namespace margrove::testing {
 // Stands in for the open-file dialog while it lives: each call takes the next
 // answer (a cancel once the answers run out) and keeps a note of how it was
 // asked. The real dialog comes back when it goes.
-class ScriptedFileChooser {
+class ScriptedFileChooser final : public FileChooser {
 public:
     struct Call {
         QWidget* parent;
@@ -20,13 +22,14 @@ public:
         QString filter;
     };
 
-    ScriptedFileChooser();
-    ~ScriptedFileChooser();
-    ScriptedFileChooser(const ScriptedFileChooser&) = delete;
-    ScriptedFileChooser& operator=(const ScriptedFileChooser&) = delete;
+    std::optional<QString> chooseExistingFile(QWidget* parent, const QString& initialFolder,
+                                              const QString& filter) override;
 
     std::deque<std::optional<QString>> answers;
     QList<Call> calls;
+
+private:
+    FileChooserOverride installed_{*this};
 };
 
 } // namespace margrove::testing

@@ -151,8 +151,7 @@ TEST(SampleLists, NameTheOpcodesOfTheOpcodeList) {
 // The tool takes its ANSI code page from the locale, as the editor does.
 TEST(Locale, ChoosesTheCodePage) {
     locale_t japanese = ::newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
-    if (japanese == nullptr)
-        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed";
+    ASSERT_NE(japanese, nullptr) << "the ja_JP.UTF-8 locale is missing: ./test makes it";
     ::freelocale(japanese);
     testing::TempFolder work;
     const std::string list = work.write("names.lst", std::string("\x82\xA0\0", 3));

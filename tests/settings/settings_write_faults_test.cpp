@@ -9,21 +9,19 @@
 #include "platform/ini_file.h"
 #include "platform/ini_text.h"
 #include "settings/editor_settings.h"
+#include "support/file_size_limit.h"
+#include "support/other_user.h"
 #include "support/settings_fixture.h"
 #include "support/temp_folder.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -136,13 +134,6 @@ private:
     mutable bool failed_ = false;
 };
 
-// Installs steps for one test and restores the real ones after it.
-class InstalledSteps {
-public:
-    explicit InstalledSteps(const AtomicWriteSteps& steps) { setAtomicWriteSteps(&steps); }
-    ~InstalledSteps() { setAtomicWriteSteps(nullptr); }
-};
-
 struct StepCase {
     const char* name;
     Step step;
@@ -162,7 +153,7 @@ TEST_P(FailingStep, KeepsTheOldBytesAndNamesTheFile) {
     folder.write("mg.ini", OldBytes);
     ::chmod(path.c_str(), 0640);
     const FailingSteps steps(GetParam().step, 1);
-    const InstalledSteps installed(steps);
+    std::optional<AtomicWriteStepsOverride> installed(std::in_place, steps);
 
     EXPECT_EQ(shownError([&] { IniFile(path).writeString("Settings", "path_iso", "/new.iso"); }),
               expectedMessage(path));
@@ -171,7 +162,7 @@ TEST_P(FailingStep, KeepsTheOldBytesAndNamesTheFile) {
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"mg.ini"});
 
     // The same write once the step works again.
-    setAtomicWriteSteps(nullptr);
+    installed.reset();
     IniFile(path).writeString("Settings", "path_iso", "/new.iso");
     EXPECT_EQ(folder.read("mg.ini"), withIniValue(OldBytes, "Settings", "path_iso", "/new.iso"));
     struct stat info {};
@@ -199,7 +190,7 @@ TEST(StalledDisk, WriteThatMakesNoProgressIsRefused) {
     folder.write("mg.ini", OldBytes);
     const std::string path = folder.file("mg.ini");
     const StalledWrite steps;
-    const InstalledSteps installed(steps);
+    const AtomicWriteStepsOverride installed(steps);
     EXPECT_EQ(shownError([&] { writeSettings(IniFile(path), testing::filledSettingsRecord()); }),
               expectedMessage(path));
     EXPECT_EQ(folder.read("mg.ini"), OldBytes);
@@ -235,7 +226,7 @@ TEST(FailingSave, AnyFailingCallLeavesTheFileOfTheKeysBeforeIt) {
         folder.write("mg.ini", OldBytes);
         const std::string path = folder.file("mg.ini");
         const FailingSteps steps(std::nullopt, call);
-        const InstalledSteps installed(steps);
+        const AtomicWriteStepsOverride installed(steps);
         const std::string shown =
             shownError([&] { writeSettings(IniFile(path), testing::filledSettingsRecord()); });
         EXPECT_EQ(folder.read("mg.ini"), states.at(static_cast<std::size_t>(steps.renames())));
@@ -262,32 +253,22 @@ enum class Runner {
     OtherUser,
 };
 
-constexpr uid_t Nobody = 65534;
-
 // Runs the save in a child and returns its exit code: 0 when it raised the
 // expected message, 1 when it succeeded, 2 for another message, 3 when the
-// child could not be set up.
+// child could not become another user.
 int saveInChild(Runner runner, const std::string& path) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (runner == Runner::FileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{OldBytes.size() - 1, OldBytes.size() - 1};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(3);
-        }
-        if (runner == Runner::OtherUser && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
-            ::_exit(3);
+    return testing::runInChild([&] {
+        std::optional<testing::FileSizeLimit> limit;
+        if (runner == Runner::FileSizeLimit)
+            limit.emplace(OldBytes.size() - 1);
+        if (runner == Runner::OtherUser && !testing::becomeUnprivileged())
+            return testing::ChildNotSetUp;
         const std::string shown =
             shownError([&] { writeSettings(IniFile(path), testing::filledSettingsRecord()); });
         if (!shown.empty() && shown != expectedMessage(path))
             std::fprintf(stderr, "shown: %s\n", shown.c_str());
-        ::_exit(shown.empty() ? 1 : shown == expectedMessage(path) ? 0 : 2);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+        return shown.empty() ? 1 : shown == expectedMessage(path) ? 0 : 2;
+    });
 }
 
 struct RefusalCase {
@@ -316,10 +297,8 @@ TEST_P(RefusedSave, KeepsTheFileAndNamesIt) {
             shownError([&] { writeSettings(IniFile(path), testing::filledSettingsRecord()); }),
             expectedMessage(path));
     } else {
-        const int result = saveInChild(c.runner, path);
-        if (result == 3)
-            GTEST_SKIP() << "the child process could not be set up";
-        EXPECT_EQ(result, 0) << "0: refused with the message, 1: saved, 2: another message";
+        EXPECT_EQ(saveInChild(c.runner, path), 0)
+            << "0: refused with the message, 1: saved, 2: another message, 3: no other user";
     }
     ::chmod(folder.path().c_str(), 0700);
     EXPECT_EQ(namesIn(folder.path()), names);
@@ -345,11 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const TempFolder& folder) {
                                       writeOld(folder);
                                       // The folder and file belong to the user the save runs as.
-                                      if (::geteuid() == 0 &&
-                                          (::chown(folder.path().c_str(), Nobody, Nobody) != 0 ||
-                                           ::chown(folder.file("mg.ini").c_str(), Nobody, Nobody) !=
-                                               0))
-                                          ADD_FAILURE() << "cannot hand the folder to another user";
+                                      testing::handToUnprivileged(folder.path());
                                       ::chmod(folder.path().c_str(), 0555);
                                       return OldBytes;
                                   }},

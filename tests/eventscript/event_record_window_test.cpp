@@ -4,10 +4,11 @@
 #include "platform/error_box.h"
 #include "platform/file_chooser.h"
 #include "settings/editor_settings.h"
+#include "support/error_box_capture.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -31,6 +32,7 @@ public:
 
 private:
     QString path_;
+    FileChooserOverride installed_{*this};
 };
 
 } // namespace
@@ -42,8 +44,9 @@ class EventRecordWindowTest : public QObject {
 
 private:
     testing::TempFolder work_;
-    QString startFolder_;
-    QStringList reported_;
+    std::unique_ptr<testing::WorkingFolderGuard> inWork_;
+    std::unique_ptr<testing::ErrorBoxCapture> errors_;
+    std::unique_ptr<FixedChooser> chooser_;
 
     void pressInMainWindow(QKeyCombination keys) {
         QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
@@ -67,23 +70,21 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        startFolder_ = QDir::currentPath();
         std::filesystem::copy(Samples + "/lists", work_.file("lists"));
         std::filesystem::copy(Samples + "/TEST.EVT", work_.file("TEST.EVT"));
-        QVERIFY(QDir::setCurrent(QString::fromStdString(work_.path())));
-        setErrorReporter([this](const QString& text) { reported_.append(text); });
-        setFileChooser(
-            std::make_unique<FixedChooser>(QString::fromStdString(work_.file("TEST.EVT"))));
+        inWork_ = std::make_unique<testing::WorkingFolderGuard>(work_.path());
+        errors_ = std::make_unique<testing::ErrorBoxCapture>();
+        chooser_ = std::make_unique<FixedChooser>(QString::fromStdString(work_.file("TEST.EVT")));
     }
 
     void cleanupTestCase() {
-        setFileChooser(nullptr);
-        setErrorReporter({});
-        QDir::setCurrent(startFolder_);
+        chooser_.reset();
+        errors_.reset();
+        inWork_.reset();
     }
 
     void init() {
-        reported_.clear();
+        errors_->take();
         createWindows();
         EditorSettings.IsPSP = false;
         Form1->show();
@@ -114,7 +115,7 @@ private Q_SLOTS:
         Form1->ListBox1->setFocus();
         openSampleFile();
         doubleClickRow(2);
-        QCOMPARE(reported_, QStringList());
+        QCOMPARE(errors_->shown(), QStringList());
         QVERIFY(EventRecordViewer->isVisible());
         QCOMPARE(EventRecordViewer->title->text(),
                  QStringLiteral("Event 002 Prologue: Ashen Ford Crossing \u2014 TEST.EVT \u2014 "
@@ -138,7 +139,7 @@ private Q_SLOTS:
         openSampleFile();
         EditorSettings.IsPSP = true;
         doubleClickRow(1);
-        QCOMPARE(reported_, QStringList());
+        QCOMPARE(errors_->shown(), QStringList());
         showRecordWindow();
         QVERIFY2(EventRecordViewer->title->text().endsWith(
                      QStringLiteral("\u2014 TEST.EVT \u2014 PSP, 10240 bytes")),
@@ -153,7 +154,7 @@ private Q_SLOTS:
         const QString shown = EventRecordViewer->scriptView->toPlainText();
         EditorSettings.IsPSP = true;
         doubleClickRow(499);
-        QCOMPARE(reported_, QStringList{QStringLiteral("Read beyond end of file.")});
+        QCOMPARE(errors_->take(), QStringList{QStringLiteral("Read beyond end of file.")});
         QVERIFY(EventRecordViewer->title->text().startsWith(QStringLiteral("Event 000 ")));
         QCOMPARE(EventRecordViewer->scriptView->toPlainText(), shown);
     }
@@ -162,4 +163,4 @@ private Q_SLOTS:
 } // namespace margrove
 
 QTEST_MAIN(margrove::EventRecordWindowTest)
-#include "tst_event_record_window.moc"
+#include "event_record_window_test.moc"

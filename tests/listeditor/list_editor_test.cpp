@@ -258,4 +258,4 @@ void ListEditorTest::gridFollowsTheWindowsWidth() {
 } // namespace margrove
 
 QTEST_MAIN(margrove::ListEditorTest)
-#include "tst_list_editor.moc"
+#include "list_editor_test.moc"

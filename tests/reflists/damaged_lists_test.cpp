@@ -1,9 +1,7 @@
 // Every list file cut at every length up to 64 bytes, and every list file
 // made of random bytes of each such length: the load never fails on content,
 // and every table holds what the list formats give for the bytes of its file.
-// List paths that are not files stop the load with their error.
 
-#include "platform/io_error.h"
 #include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
 #include "support/temp_folder.h"
@@ -13,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
-#include <sys/stat.h>
 
 namespace margrove {
 namespace {
@@ -170,72 +167,6 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedList, ::testing::ValuesIn(everyListFi
                                  fs::path(listFiles()[info.param.step].path).stem().string();
                              return file + (info.param.damage == Damage::Cut ? "_cut" : "_random");
                          });
-
-TEST(LongList, OnlyTheBufferIsRead) {
-    std::array<std::string, 7> files = wholeFiles();
-    // Names that end beyond the buffer's 16384 bytes are not taken.
-    files[6] = std::string(16380, 'x') + std::string(1, '\0') + "beyond" + std::string(1, '\0') +
-               std::string(4000, 'y');
-    TempFolder folder;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        folder.write(listFiles()[i].path, files[i]);
-    auto tables = std::make_unique<ReferenceTableSet>();
-    ASSERT_NO_THROW(loadReferenceTables(folder.path(), *tables));
-    EXPECT_EQ(tables->EventNames[0], std::string(16380, 'x'));
-    EXPECT_EQ(tables->EventNames[1], "");
-    EXPECT_EQ(tables->EventNames[2], "");
-}
-
-// A list path that names something else than a file: the load stops there
-// with its error, the tables before it filled and the rest empty.
-struct NotAFileCase {
-    const char* name;
-    std::size_t step;
-    void (*make)(const std::string& path);
-    const char* error;
-};
-
-void PrintTo(const NotAFileCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ListNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
-
-TEST_P(ListNotAFile, StopsTheLoadWithItsError) {
-    const NotAFileCase& c = GetParam();
-    const std::array<std::string, 7> files = wholeFiles();
-    TempFolder folder;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (i != c.step)
-            folder.write(listFiles()[i].path, files[i]);
-    c.make(folder.file(listFiles()[c.step].path));
-
-    auto tables = std::make_unique<ReferenceTableSet>();
-    try {
-        loadReferenceTables(folder.path(), *tables);
-        FAIL() << "the load went through";
-    } catch (const InOutError& error) {
-        EXPECT_STREQ(error.what(), c.error);
-    }
-    std::array<std::string, 7> expected;
-    for (std::size_t i = 0; i < c.step; ++i)
-        expected[i] = files[i];
-    expectTablesOf(expected, *tables);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ListNotAFile,
-    ::testing::Values(
-        NotAFileCase{"folder", 3, [](const std::string& path) { fs::create_directory(path); },
-                     "File access denied"},
-        // A FIFO without a writer would block a plain open for ever.
-        NotAFileCase{"fifo", 0, [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
-                     "File access denied"},
-        NotAFileCase{"missing", 6, [](const std::string&) {}, "File not found"},
-        NotAFileCase{"link_to_nothing", 5,
-                     [](const std::string& path) { fs::create_symlink("gone.lst", path); },
-                     "File not found"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace margrove
