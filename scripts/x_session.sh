@@ -15,9 +15,11 @@ start_xvfb() {
     local folder=$1
     for _ in 1 2 3 4 5; do
         rm -f "$folder/display"
-        # Xvfb picks a free display and writes its number to fd 3.
+        # Xvfb picks a free display and writes its number to fd 3. Without
+        # -noreset the server resets when its last client leaves, and refuses
+        # connections meanwhile: the probe below would then race the editor.
         exec 3<>"$folder/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
         xvfb_pid=$!
         exec 3>&-
         for _ in $(seq 300); do
