@@ -52,8 +52,8 @@ QTextCharFormat faultFormat() {
 ScriptDiagnostics::ScriptDiagnostics(std::shared_ptr<const InstructionSet> instructions,
                                      QPlainTextEdit* editor)
     : QSyntaxHighlighter(editor), instructions_(std::move(instructions)), editor_(editor),
-      faultFormat_(faultFormat()) {
-    editor->viewport()->installEventFilter(this);
+      viewport_(editor->viewport()), faultFormat_(faultFormat()) {
+    viewport_->installEventFilter(this);
     setDocument(editor->document());
     // The text already there is checked at once, in silence: Qt's own first
     // pass runs later and reports itself as a change of the text.
@@ -76,7 +76,7 @@ void ScriptDiagnostics::highlightBlock(const QString& text) {
 }
 
 bool ScriptDiagnostics::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != editor_->viewport() || event->type() != QEvent::ToolTip)
+    if (event->type() != QEvent::ToolTip || watched != viewport_)
         return QSyntaxHighlighter::eventFilter(watched, event);
     const auto& help = static_cast<const QHelpEvent&>(*event);
     const QString messages = messagesAt(help.pos());
@@ -84,7 +84,7 @@ bool ScriptDiagnostics::eventFilter(QObject* watched, QEvent* event) {
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(help.globalPos(), messages, editor_->viewport());
+        QToolTip::showText(help.globalPos(), messages, viewport_);
     }
     return true;
 }

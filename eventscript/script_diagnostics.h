@@ -31,6 +31,9 @@ private:
 
     std::shared_ptr<const InstructionSet> instructions_;
     QPlainTextEdit* editor_;
+    // Kept apart from the editor: while the editor is destroyed its viewport
+    // still sends events here, and the editor must not be asked for it then.
+    QWidget* viewport_;
     const QTextCharFormat faultFormat_;
 };
 
