@@ -191,4 +191,4 @@ private Q_SLOTS:
 } // namespace margrove
 
 QTEST_MAIN(margrove::ScriptCompletionTest)
-#include "tst_script_completion.moc"
+#include "script_completion_test.moc"

@@ -178,4 +178,4 @@ private Q_SLOTS:
 } // namespace margrove
 
 QTEST_MAIN(margrove::ScriptDiagnosticsTest)
-#include "tst_script_diagnostics.moc"
+#include "script_diagnostics_test.moc"
