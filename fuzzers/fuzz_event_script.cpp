@@ -7,6 +7,7 @@
 #include "eventscript/line_encoder.h"
 #include "eventscript/script_decoder.h"
 #include "eventscript/script_encoder.h"
+#include "fuzzers/fuzz_code_page.h"
 #include "fuzzers/fuzz_support.h"
 #include "platform/utf8.h"
 #include "tests/eventscript/random_scripts.h"
@@ -43,10 +44,8 @@ void checkTypedText(std::string_view text, const InstructionSet& instructions,
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const auto westernPage = AnsiCodePage::create(1252);
-    static const auto japanesePage = AnsiCodePage::create(932);
     FuzzedDataProvider input(data, size);
-    const AnsiCodePage& page = input.ConsumeBool() ? *japanesePage : *westernPage;
+    const AnsiCodePage& page = margrove::fuzzing::chooseCodePage(input);
     const std::size_t recordSize = eventRecordSize(input.ConsumeBool());
     const bool typedText = input.ConsumeBool();
     auto choose = [&](std::size_t n) {

@@ -1,6 +1,7 @@
 // The help engine over random tables and random caret texts, in a single-byte
 // and a double-byte code page.
 
+#include "fuzzers/fuzz_code_page.h"
 #include "fuzzers/fuzz_support.h"
 #include "help/instruction_help.h"
 
@@ -67,10 +68,8 @@ std::u16string caretText(FuzzedDataProvider& input) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const auto westernPage = AnsiCodePage::create(1252);
-    static const auto japanesePage = AnsiCodePage::create(932);
     FuzzedDataProvider input(data, size);
-    const AnsiCodePage& page = input.ConsumeBool() ? *japanesePage : *westernPage;
+    const AnsiCodePage& page = margrove::fuzzing::chooseCodePage(input);
     auto tables = std::make_unique<ReferenceTableSet>();
     fillTables(input, *tables);
     const InstructionHelp help(*tables, page);

@@ -1,8 +1,8 @@
 #include "platform/ansi_code_page.h"
-#include "platform/atomic_file.h"
 #include "tools/commands.h"
 #include "tools/list_kind.h"
 #include "tools/list_text.h"
+#include "tools/output_file.h"
 #include "tools/text_file.h"
 
 namespace margrove::tools {
@@ -21,11 +21,7 @@ int runBuild(const CommandLine& line, ToolStreams& streams) {
         reportError(streams, textPath + ": " + error.what() + "; " + listPath + " not written");
         return ExitFailure;
     }
-    if (!replaceFileContents(listPath, bytes)) {
-        reportError(streams, listPath + ": cannot write the file");
-        return ExitFailure;
-    }
-    return ExitSuccess;
+    return writeOutputFile(streams, listPath, bytes);
 }
 
 } // namespace

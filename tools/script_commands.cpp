@@ -3,10 +3,10 @@
 #include "eventscript/script_decoder.h"
 #include "eventscript/script_encoder.h"
 #include "platform/ansi_code_page.h"
-#include "platform/atomic_file.h"
 #include "reflists/reference_tables.h"
 #include "tools/commands.h"
 #include "tools/number_argument.h"
+#include "tools/output_file.h"
 #include "tools/text_file.h"
 
 #include <memory>
@@ -53,11 +53,7 @@ int runEncode(const CommandLine& line, ToolStreams& streams) {
     }
     const std::string_view bytes(reinterpret_cast<const char*>(script.record.data()),
                                  script.record.size());
-    if (!replaceFileContents(outPath, bytes)) {
-        reportError(streams, outPath + ": cannot write the file");
-        return ExitFailure;
-    }
-    return ExitSuccess;
+    return writeOutputFile(streams, outPath, bytes);
 }
 
 } // namespace
