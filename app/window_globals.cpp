@@ -28,4 +28,14 @@ void createWindows() {
                      &EventRecordWindow::showRecord);
 }
 
+void destroyWindows() {
+    delete Form1;
+    Form1 = nullptr;
+    Form3 = nullptr;
+    pref = nullptr;
+    AboutBox = nullptr;
+    ATTACKOUTEditor = nullptr;
+    EventRecordViewer = nullptr;
+}
+
 } // namespace margrove

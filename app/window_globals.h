@@ -9,7 +9,8 @@ class TAboutBox;
 class TATTACKOUTEditor;
 class EventRecordWindow;
 
-// The five windows, created once at start in this order and kept to the end.
+// The five windows, created once at start in this order; the program keeps
+// them to its end.
 extern TForm1* Form1;
 extern TForm3* Form3;
 extern Tpref* pref;
@@ -21,5 +22,8 @@ extern EventRecordWindow* EventRecordViewer;
 // Creates the five windows in their order, then the record window; the main
 // window runs its start-up sequence as it is created.
 void createWindows();
+
+// Destroys the main window, which owns the others, and clears all six.
+void destroyWindows();
 
 } // namespace margrove

@@ -48,7 +48,7 @@ void BM_ReadListBytes(benchmark::State& state) {
     }
 }
 
-// The five windows made as the program makes them, on the sample data, the
+// The six windows made as the program makes them, on the sample data, the
 // main window shown and its pending events processed, then all destroyed.
 void BM_StartupWindows(benchmark::State& state) {
     const bench::SampleWorkingFolder folder;
@@ -58,13 +58,7 @@ void BM_StartupWindows(benchmark::State& state) {
         createWindows();
         Form1->show();
         QCoreApplication::processEvents();
-        // The main window owns the other four.
-        delete Form1;
-        Form1 = nullptr;
-        Form3 = nullptr;
-        pref = nullptr;
-        AboutBox = nullptr;
-        ATTACKOUTEditor = nullptr;
+        destroyWindows();
     }
     if (errors > 0)
         state.SkipWithError("start-up reported an error on the sample data");

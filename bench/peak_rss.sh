@@ -116,6 +116,7 @@ open_and_close "$main" 'List Editor' F1
 open_and_close "$main" 'List Editor' F2
 open_and_close "$main" 'List Editor' F7
 open_and_close "$main" Preferences ctrl+p
+open_and_close "$main" 'Event Record' ctrl+r
 open_and_close_about "$main"
 sleep 1
 stop_measured editor

@@ -53,8 +53,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        delete Form1;
-        Form1 = nullptr;
+        destroyWindows();
         inFolder_.reset();
         folder_.reset();
     }

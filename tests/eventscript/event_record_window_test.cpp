@@ -92,11 +92,7 @@ private Q_SLOTS:
         Form1->ListBox1->setFocus();
     }
 
-    void cleanup() {
-        delete Form1;
-        Form1 = nullptr;
-        EventRecordViewer = nullptr;
-    }
+    void cleanup() { destroyWindows(); }
 
     void tellsHowToReadARecordBeforeAnyRead() {
         showRecordWindow();
