@@ -1,3 +1,4 @@
+#include "bench/bench_failure.h"
 #include "events/event_record.h"
 #include "eventscript/instruction_set.h"
 #include "eventscript/script_decoder.h"
@@ -62,7 +63,7 @@ void BM_EncodeRecord(benchmark::State& state) {
         largest.replace(at, 7, "01F3");
     const InstructionSet& instructions = sampleInstructions();
     if (!encodeScript(largest, instructions, PsxEventRecordSize).errors.empty())
-        state.SkipWithError("the sample script does not encode");
+        bench::failBenchmark(state, "the sample script does not encode");
     for (auto _ : state)
         benchmark::DoNotOptimize(encodeScript(largest, instructions, PsxEventRecordSize));
 }

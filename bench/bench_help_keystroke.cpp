@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "bench/bench_failure.h"
 #include "eventscript/script_diagnostics.h"
 #include "platform/error_box.h"
 #include "reflists/reference_tables.h"
@@ -81,7 +82,7 @@ void BM_HelpKeystroke(benchmark::State& state) {
     }
     if (window.TntStaticText3->text() !=
         QStringLiteral("Message : Byte (unsigned) [Decimal] ; 000 to 255"))
-        state.SkipWithError("the help did not find the typed parameter");
+        bench::failBenchmark(state, "the help did not find the typed parameter");
 }
 
 BENCHMARK(BM_HelpKeystroke)->Arg(1)->Arg(100000)->UseManualTime();
@@ -109,9 +110,9 @@ void BM_TypedKeystroke(benchmark::State& state) {
     const QTextBlock last = memo.document()->lastBlock();
     if (window.TntStaticText3->text() !=
         QStringLiteral("Message : Byte (unsigned) [Decimal] ; 000 to 255"))
-        state.SkipWithError("the help did not find the typed parameter");
+        bench::failBenchmark(state, "the help did not find the typed parameter");
     else if (last.layout()->formats().isEmpty() != (state.range(1) == 0))
-        state.SkipWithError("the diagnostics did not check the typed line as asked");
+        bench::failBenchmark(state, "the diagnostics did not check the typed line as asked");
 }
 
 BENCHMARK(BM_TypedKeystroke)->ArgsProduct({{1, 100000}, {0, 1}})->UseManualTime();

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/window_globals.h"
+#include "bench/bench_failure.h"
 #include "bench/sample_working_folder.h"
 #include "platform/binary_file.h"
 #include "platform/error_box.h"
@@ -61,7 +62,7 @@ void BM_StartupWindows(benchmark::State& state) {
         destroyWindows();
     }
     if (errors > 0)
-        state.SkipWithError("start-up reported an error on the sample data");
+        bench::failBenchmark(state, "start-up reported an error on the sample data");
 }
 
 // The floor under BM_StartupWindows: an empty main window of the same size,
