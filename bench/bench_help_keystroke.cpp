@@ -3,12 +3,12 @@
 #include "eventscript/script_diagnostics.h"
 #include "platform/error_box.h"
 #include "reflists/reference_tables.h"
+#include "support/temp_folder.h"
+#include "support/working_folder.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -31,15 +31,13 @@ std::unique_ptr<TForm1> shownMainWindow() {
     }
     // Started in an empty folder, it finds no lists, keeps the tables above
     // and reports the missing file quietly; the help and the diagnostics read them.
-    const QTemporaryDir emptyFolder;
-    const QString workingFolder = QDir::currentPath();
-    QDir::setCurrent(emptyFolder.path());
     std::unique_ptr<TForm1> form;
     {
+        const testing::TempFolder emptyFolder;
+        const testing::WorkingFolderGuard inEmptyFolder(emptyFolder.path());
         const ErrorReporterOverride quiet([](const QString&) {});
         form = std::make_unique<TForm1>();
     }
-    QDir::setCurrent(workingFolder);
     form->show();
     return form;
 }

@@ -5,32 +5,17 @@
 #include "settings/editor_settings.h"
 #include "support/settings_fixture.h"
 
-#include <cstdlib>
-#include <stdexcept>
-#include <string>
-
 namespace margrove::bench {
 
-SampleWorkingFolder::SampleWorkingFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "margrove-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+SampleWorkingFolder::SampleWorkingFolder() {
     const std::filesystem::path samples = MARGROVE_SAMPLES_DIR;
     for (const ListFileSpec& list : listFiles()) {
-        const std::filesystem::path target = path_ / list.path;
+        const std::filesystem::path target = path() / list.path;
         std::filesystem::create_directories(target.parent_path());
         std::filesystem::copy_file(samples / list.path, target);
     }
-    writeSettings(IniFile(settingsPathIn(path_.string())), testing::filledSettingsRecord());
-    std::filesystem::current_path(path_);
-}
-
-SampleWorkingFolder::~SampleWorkingFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    writeSettings(IniFile(settingsPathIn(folder_.path())), testing::filledSettingsRecord());
+    inFolder_.emplace(folder_.path());
 }
 
 } // namespace margrove::bench

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "support/temp_folder.h"
+#include "support/working_folder.h"
+
 #include <filesystem>
+#include <optional>
 
 namespace margrove::bench {
 
@@ -11,15 +15,12 @@ namespace margrove::bench {
 class SampleWorkingFolder {
 public:
     SampleWorkingFolder();
-    ~SampleWorkingFolder();
-    SampleWorkingFolder(const SampleWorkingFolder&) = delete;
-    SampleWorkingFolder& operator=(const SampleWorkingFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path path() const { return folder_.path(); }
 
 private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
+    testing::TempFolder folder_;
+    std::optional<testing::WorkingFolderGuard> inFolder_; // entered once the files are there
 };
 
 } // namespace margrove::bench

@@ -205,6 +205,29 @@ std::optional<char16_t> characterEscape(char letter) {
     }
 }
 
+// Reads the rest of a line into text: plain characters, the escapes every
+// format knows, and \z, which ends the file inside this entry. A format's own
+// escapes go to ownEscape, which says whether it knew the letter.
+template <typename OwnEscape>
+void readEntryLine(LineReader& reader, std::u16string& text, TextEntry& entry,
+                   OwnEscape ownEscape) {
+    while (!reader.atEnd()) {
+        if (std::optional<char32_t> c = reader.plainCharacter()) {
+            appendUtf16(text, *c);
+            continue;
+        }
+        const char letter = reader.escapeLetter();
+        if (std::optional<char16_t> c = characterEscape(letter)) {
+            text += *c;
+        } else if (letter == 'z') {
+            reader.requireLineEnd("\\z");
+            entry.end = EntryEnd::FileEnd;
+        } else if (!ownEscape(letter)) {
+            reader.unknownEscape(letter);
+        }
+    }
+}
+
 TextEntry readByteEntry(LineReader& reader, const AnsiCodePage& codePage) {
     TextEntry entry;
     std::u16string pending; // text still to go through the code page
@@ -212,32 +235,17 @@ TextEntry readByteEntry(LineReader& reader, const AnsiCodePage& codePage) {
         appendThroughCodePage(entry.bytes, pending, codePage, reader.number());
         pending.clear();
     };
-    while (!reader.atEnd()) {
-        if (std::optional<char32_t> c = reader.plainCharacter()) {
-            appendUtf16(pending, *c);
-            continue;
-        }
-        const char letter = reader.escapeLetter();
-        if (std::optional<char16_t> c = characterEscape(letter)) {
-            pending += *c;
-            continue;
-        }
-        switch (letter) {
-        case 'x':
+    readEntryLine(reader, pending, entry, [&](char letter) {
+        if (letter == 'x') {
             flush();
             entry.bytes += static_cast<char>(reader.hexDigits(2));
-            break;
-        case 'u':
+        } else if (letter == 'u') {
             pending += static_cast<char16_t>(reader.hexDigits(4));
-            break;
-        case 'z':
-            reader.requireLineEnd("\\z");
-            entry.end = EntryEnd::FileEnd;
-            break;
-        default:
-            reader.unknownEscape(letter);
+        } else {
+            return false;
         }
-    }
+        return true;
+    });
     flush();
     if (entry.bytes.find('\0') != std::string::npos)
         refuse(reader.number(), "a zero byte would end the entry early");
@@ -246,33 +254,18 @@ TextEntry readByteEntry(LineReader& reader, const AnsiCodePage& codePage) {
 
 TextEntry readWideEntry(LineReader& reader) {
     TextEntry entry;
-    while (!reader.atEnd()) {
-        if (std::optional<char32_t> c = reader.plainCharacter()) {
-            appendUtf16(entry.units, *c);
-            continue;
-        }
-        const char letter = reader.escapeLetter();
-        if (std::optional<char16_t> c = characterEscape(letter)) {
-            entry.units += *c;
-            continue;
-        }
-        switch (letter) {
-        case 'u':
+    readEntryLine(reader, entry.units, entry, [&](char letter) {
+        if (letter == 'u') {
             entry.units += static_cast<char16_t>(reader.hexDigits(4));
-            break;
-        case 'x':
+        } else if (letter == 'x') {
             entry.finalByte = static_cast<unsigned char>(reader.hexDigits(2));
             reader.requireLineEnd("\\xHH in a font list");
             entry.end = EntryEnd::FinalByte;
-            break;
-        case 'z':
-            reader.requireLineEnd("\\z");
-            entry.end = EntryEnd::FileEnd;
-            break;
-        default:
-            reader.unknownEscape(letter);
+        } else {
+            return false;
         }
-    }
+        return true;
+    });
     if (entry.units.find(u'\0') != std::u16string::npos)
         refuse(reader.number(), "a zero unit would end the entry early");
     return entry;

@@ -3,9 +3,9 @@
 #include "support/error_box_capture.h"
 #include "support/give_focus.h"
 #include "support/temp_folder.h"
+#include "support/working_folder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -55,6 +55,7 @@ class ScriptCompletionTest : public QObject {
 
 private:
     std::unique_ptr<testing::TempFolder> folder_;
+    std::unique_ptr<testing::WorkingFolderGuard> inFolder_;
     std::unique_ptr<testing::ErrorBoxCapture> errors_;
     std::unique_ptr<TForm1> window_;
 
@@ -100,7 +101,7 @@ private:
 private Q_SLOTS:
     void init() {
         folder_ = std::make_unique<testing::TempFolder>();
-        QDir::setCurrent(QString::fromStdString(folder_->path()));
+        inFolder_ = std::make_unique<testing::WorkingFolderGuard>(folder_->path());
         errors_ = std::make_unique<testing::ErrorBoxCapture>();
         fillReferenceTables();
         QVERIFY(startWindow());
@@ -109,7 +110,7 @@ private Q_SLOTS:
     void cleanup() {
         window_.reset();
         errors_.reset();
-        QDir::setCurrent(QDir::tempPath());
+        inFolder_.reset();
         folder_.reset();
     }
 

@@ -51,13 +51,14 @@ std::array<std::string, 7> wholeFiles() {
 // the k-th run of units between terminators; a last run that the file's end
 // cuts counts too; entries after the last run are empty; a last odd byte is
 // the low byte of a unit.
-std::vector<std::string> byteEntries(std::string_view bytes, std::size_t count) {
-    std::vector<std::string> entries(count);
+template <typename Text>
+std::vector<Text> splitAtTerminators(const Text& units, std::size_t count) {
+    std::vector<Text> entries(count);
     std::size_t k = 0;
-    std::string run;
-    for (char c : bytes) {
-        if (c != '\0') {
-            run += c;
+    Text run;
+    for (const auto unit : units) {
+        if (unit != 0) {
+            run += unit;
             continue;
         }
         if (k < count)
@@ -70,25 +71,18 @@ std::vector<std::string> byteEntries(std::string_view bytes, std::size_t count) 
     return entries;
 }
 
+std::vector<std::string> byteEntries(std::string_view bytes, std::size_t count) {
+    return splitAtTerminators(std::string(bytes), count);
+}
+
 std::vector<std::u16string> wideEntries(std::string_view bytes, std::size_t count) {
-    std::vector<std::u16string> entries(count);
-    std::size_t k = 0;
-    std::u16string run;
+    std::u16string units;
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
         const unsigned low = static_cast<unsigned char>(bytes[i]);
         const unsigned high = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-        if (const auto unit = static_cast<char16_t>(low | high << 8); unit != 0) {
-            run += unit;
-            continue;
-        }
-        if (k < count)
-            entries[k] = run;
-        ++k;
-        run.clear();
+        units += static_cast<char16_t>(low | high << 8);
     }
-    if (!run.empty() && k < count)
-        entries[k] = run;
-    return entries;
+    return splitAtTerminators(units, count);
 }
 
 template <typename Table, typename Entries>
