@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/path_names.h"
 #include "platform/signal_cleanup.h"
 
 #include <cerrno>
@@ -16,13 +17,6 @@ namespace {
 
 const AtomicWriteSteps realSteps;
 const AtomicWriteSteps* steps = &realSteps;
-
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // 0 when every byte is written, else the errno of the write that failed.
 int writeAll(int fd, std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_stamp.h"
 #include "platform/hex_number.h"
+#include "platform/path_names.h"
 #include "tools/commands.h"
 #include "tools/error_printer.h"
 #include "tools/event_file_tables.h"
@@ -17,17 +18,10 @@ namespace margrove::tools {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Refuses a backup name longer than the folder's file system allows.
 void checkBackupName(const std::string& backup) {
     const long longest = ::pathconf(folderOf(backup).c_str(), _PC_NAME_MAX);
-    const std::size_t length = backup.size() - backup.find_last_of('/') - 1;
+    const std::size_t length = baseName(backup).size();
     if (longest > 0 && length > static_cast<std::size_t>(longest))
         throw CommandFailure(backup + ": the name is " + std::to_string(length) +
                              " bytes long, longer than the folder allows (" +

@@ -185,6 +185,14 @@ TEST_F(IniFileTest, FolderNamedLikeTheFileIsRefused) {
     EXPECT_TRUE(fs::is_directory(path));
 }
 
+// A FIFO in the file's place shows no settings and is never replaced.
+TEST_F(IniFileTest, FifoNamedLikeTheFileIsRefused) {
+    ::mkfifo(path.c_str(), 0600);
+    EXPECT_EQ(ini.readString("Settings", "PSP", "default"), "default");
+    EXPECT_THROW(ini.writeString("Settings", "PSP", "1"), IniWriteError);
+    EXPECT_TRUE(fs::is_fifo(path));
+}
+
 TEST_F(IniFileTest, SymbolicLinkKeptAndItsTargetUpdated) {
     folder.write("real/settings.ini", Original);
     fs::create_symlink("settings.ini", folder.file("real/middle.ini"));

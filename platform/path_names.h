@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace margrove {
@@ -9,6 +10,15 @@ namespace margrove {
 constexpr std::string_view baseName(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The folder that holds the path's last component: "." when the path has no
+// slash, "/" for a name right under the root.
+inline std::string folderOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    return slash == 0 ? "/" : std::string(path.substr(0, slash));
 }
 
 } // namespace margrove

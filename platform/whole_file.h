@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace margrove {
+
+// What reading a whole file found. error is 0 when bytes hold the whole file;
+// otherwise it is the errno of the step that failed (ENOENT for a missing
+// file, EISDIR for a folder), NotRegularFile for a FIFO, device or socket, or
+// EFBIG for a file larger than the limit, whose size is then in size.
+struct WholeFile {
+    int error = 0;
+    std::string bytes;
+    std::uint64_t size = 0;
+};
+
+// Reads the regular file at path in full, at most maxBytes of it. Anything
+// else is refused before a byte is read, so that nothing waits on a FIFO or
+// a device.
+WholeFile readWholeFile(const std::string& path,
+                        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+} // namespace margrove
