@@ -16,6 +16,9 @@ namespace {
 template <std::size_t UnitBytes>
 std::size_t stringEnd(const ListBuffer& buffer, std::size_t cursor) {
     if constexpr (UnitBytes == 1) {
+        // Most entries of a list are empty.
+        if (cursor < ListBufferSize && buffer[cursor] == 0)
+            return cursor;
         const void* zero = std::memchr(buffer.data() + cursor, 0, ListBufferSize - cursor);
         return zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) -
                                                buffer.data())
