@@ -32,8 +32,7 @@ const Pages& pages() {
 
 } // namespace
 
-extern "C" MARGROVE_FUZZ_HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data,
-                                                            std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::u16string units(size / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)

@@ -22,7 +22,7 @@ constexpr std::size_t EntryCounts[] = {0, 1, 256, 500, 2200, 4096, 9000};
 // that starts at offset, moving offset past its end; false for a string not
 // ended before the buffer's end, which is not one.
 template <typename Text, std::size_t UnitBytes>
-MARGROVE_FUZZ_HARNESS bool nextString(const ListBuffer& buffer, std::size_t& offset, Text& text) {
+bool nextString(const ListBuffer& buffer, std::size_t& offset, Text& text) {
     text.clear();
     for (; offset + UnitBytes <= ListBufferSize; offset += UnitBytes) {
         unsigned unit = buffer[offset];
@@ -40,8 +40,8 @@ MARGROVE_FUZZ_HARNESS bool nextString(const ListBuffer& buffer, std::size_t& off
 // The entries and the expected string live across runs, so that a run costs
 // parsing, not allocation.
 template <typename Text, std::size_t UnitBytes, typename Parse>
-MARGROVE_FUZZ_HARNESS void checkStringList(const ListBuffer& buffer, std::size_t count, Parse parse,
-                                           const Text& previous) {
+void checkStringList(const ListBuffer& buffer, std::size_t count, Parse parse,
+                     const Text& previous) {
     static std::vector<Text> entries;
     static Text expected;
     entries.assign(count, previous);
@@ -55,7 +55,7 @@ MARGROVE_FUZZ_HARNESS void checkStringList(const ListBuffer& buffer, std::size_t
             "only a string cut by the buffer's end stops parsing early");
     require(result.bytesUsed <= ListBufferSize, "the cursor stays inside the buffer");
     require(std::all_of(entries.begin() + static_cast<std::ptrdiff_t>(ended), entries.end(),
-                        [&](const Text& entry) MARGROVE_FUZZ_HARNESS { return entry == previous; }),
+                        [&](const Text& entry) { return entry == previous; }),
             "entries after a dropped string keep their values");
 }
 

@@ -44,7 +44,7 @@ private:
     std::string_view bytes_;
 };
 
-MARGROVE_FUZZ_HARNESS bool isEmpty(const auto& slot) {
+bool isEmpty(const auto& slot) {
     if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(slot)>>)
         return slot == 0;
     else
@@ -55,8 +55,7 @@ MARGROVE_FUZZ_HARNESS bool isEmpty(const auto& slot) {
 // taken of them; the slots from the first string not ended before the
 // buffer's end on, and those past taken, stay empty.
 template <std::size_t UnitBytes, typename Text>
-MARGROVE_FUZZ_HARNESS bool holdsStrings(const FileBytes& file, std::size_t taken,
-                                        std::span<Text> slots) {
+bool holdsStrings(const FileBytes& file, std::size_t taken, std::span<Text> slots) {
     using Unit = std::make_unsigned_t<typename Text::value_type>;
     std::size_t start = 0;
     std::size_t slot = 0;
@@ -75,13 +74,11 @@ MARGROVE_FUZZ_HARNESS bool holdsStrings(const FileBytes& file, std::size_t taken
                 return false;
         start = end + UnitBytes;
     }
-    return std::ranges::all_of(slots.subspan(slot),
-                               [](const Text& text) MARGROVE_FUZZ_HARNESS { return text.empty(); });
+    return std::ranges::all_of(slots.subspan(slot), [](const Text& text) { return text.empty(); });
 }
 
 // Code k is the file's byte k, for the first taken codes; the rest stay 0.
-MARGROVE_FUZZ_HARNESS bool holdsCodes(const FileBytes& file, std::size_t taken,
-                                      std::span<ParameterTypeCode> codes) {
+bool holdsCodes(const FileBytes& file, std::size_t taken, std::span<ParameterTypeCode> codes) {
     for (std::size_t code = 0; code < codes.size(); ++code)
         if (codes[code] != (code < taken ? file.byteAt(code) : 0u))
             return false;
@@ -89,11 +86,10 @@ MARGROVE_FUZZ_HARNESS bool holdsCodes(const FileBytes& file, std::size_t taken,
 }
 
 // The file's table holds what its bytes give, in the file's format.
-MARGROVE_FUZZ_HARNESS bool holdsFile(const ListFileSpec& spec, std::string_view bytes,
-                                     ReferenceTableSet& tables) {
+bool holdsFile(const ListFileSpec& spec, std::string_view bytes, ReferenceTableSet& tables) {
     const FileBytes file(bytes);
     return std::visit(
-        [&](auto slots) MARGROVE_FUZZ_HARNESS {
+        [&](auto slots) {
             if constexpr (std::is_same_v<decltype(slots), std::span<std::string>>)
                 return holdsStrings<1>(file, spec.entriesTaken, slots);
             else if constexpr (std::is_same_v<decltype(slots), std::span<std::u16string>>)
@@ -104,19 +100,18 @@ MARGROVE_FUZZ_HARNESS bool holdsFile(const ListFileSpec& spec, std::string_view 
         spec.table(tables));
 }
 
-MARGROVE_FUZZ_HARNESS bool isTableEmpty(const ListFileSpec& spec, ReferenceTableSet& tables) {
+bool isTableEmpty(const ListFileSpec& spec, ReferenceTableSet& tables) {
     return std::visit(
-        [](auto slots) MARGROVE_FUZZ_HARNESS {
-            return std::ranges::all_of(slots, [](const auto& slot)
-                                                  MARGROVE_FUZZ_HARNESS { return isEmpty(slot); });
+        [](auto slots) {
+            return std::ranges::all_of(slots, [](const auto& slot) { return isEmpty(slot); });
         },
         spec.table(tables));
 }
 
 // Empties every slot of a file's table.
-MARGROVE_FUZZ_HARNESS void clearTable(const ListFileSpec& file, ReferenceTableSet& tables) {
+void clearTable(const ListFileSpec& file, ReferenceTableSet& tables) {
     std::visit(
-        [](auto slots) MARGROVE_FUZZ_HARNESS {
+        [](auto slots) {
             for (auto& slot : slots) {
                 if constexpr (std::is_integral_v<std::remove_reference_t<decltype(slot)>>)
                     slot = 0;

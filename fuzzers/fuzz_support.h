@@ -10,11 +10,6 @@
 
 namespace margrove::fuzzing {
 
-// Marks a target's own code (splitting the input, checking the results): its
-// branches are not the code under test, and tracing them costs time in every
-// run without leading the fuzzer anywhere new.
-#define MARGROVE_FUZZ_HARNESS __attribute__((no_sanitize("coverage")))
-
 // Stops the run with a message when a property does not hold; libFuzzer keeps
 // the input that led here as a crash artifact.
 inline void require(bool holds, const char* what) {
