@@ -136,7 +136,8 @@ void unpackEventFile(
               text.recordText(index, file.subspan(index * recordSize, recordSize)));
     if (layout.tailSize > 0) {
         const auto tail = file.last(layout.tailSize);
-        write(std::string(TailFileName), std::string(tail.begin(), tail.end()));
+        write(std::string(TailFileName),
+              std::string(reinterpret_cast<const char*>(tail.data()), tail.size()));
     }
     write(std::string(PlatformFileName), platformFileText(isPSP));
 }
@@ -172,7 +173,7 @@ packEventFile(std::size_t records, const std::function<std::string(std::size_t i
         if (!script.errors.empty())
             report(index, text, script.errors);
         faulty = faulty || !script.errors.empty();
-        file.append(script.record.begin(), script.record.end());
+        file.append(reinterpret_cast<const char*>(script.record.data()), script.record.size());
     }
     if (faulty)
         return std::nullopt;

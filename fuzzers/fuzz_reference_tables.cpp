@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -121,6 +122,15 @@ void clearTable(const ListFileSpec& file, ReferenceTableSet& tables) {
         file.table(tables));
 }
 
+// The scratch folder, with the lists folder in it made once.
+const std::string& folderWithLists() {
+    static const std::string folder = [] {
+        std::filesystem::create_directories(fuzzing::scratchFolder() + "/lists");
+        return fuzzing::scratchFolder();
+    }();
+    return folder;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -130,16 +140,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t step = 0; step < files.size(); ++step)
         files[step] = input.ConsumeRandomLengthString(ListBufferSize + 64);
 
-    const std::string& folder = fuzzing::scratchFolder();
-    std::filesystem::create_directories(folder + "/lists");
+    // What the scratch files hold since the last runs, nothing for a removed
+    // one: most inputs differ from the one before in a file or two, and only
+    // those files are written or removed again.
+    static std::array<std::optional<std::string>, 7> onDisk;
+    const std::string& folder = folderWithLists();
     std::size_t firstMissing = files.size();
     for (std::size_t step = 0; step < files.size(); ++step) {
         const std::string path = folder + "/" + listFiles()[step].path;
         if (missing & (1u << step)) {
-            std::filesystem::remove(path);
+            if (onDisk[step])
+                std::filesystem::remove(path);
+            onDisk[step].reset();
             firstMissing = std::min(firstMissing, step);
-        } else {
+        } else if (onDisk[step] != files[step]) {
             fuzzing::writeFile(path, files[step]);
+            onDisk[step] = files[step];
         }
     }
 

@@ -1,7 +1,8 @@
 // Whole event files through an unpacked folder: over random tables and event
 // names (one of 256 seeded sets, which the input picks), any event file (PSX
-// or PSP, partial last record, undecodable bytes) unpacks into a folder that
-// packs back into the same bytes.
+// or PSP, up to two whole records, partial last record, undecodable bytes)
+// unpacks into a folder that packs back into the same bytes. Files of many
+// whole records are the round-trip test's.
 
 #include "events/event_record.h"
 #include "eventscript/event_file_text.h"
@@ -9,6 +10,7 @@
 #include "fuzzers/fuzz_seeded_tables.h"
 #include "fuzzers/fuzz_support.h"
 #include "generators/random_event_files.h"
+#include "generators/random_scripts.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <map>
@@ -26,13 +28,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             testing::randomEventNames(choose, tables);
         });
     // A choice that runs dry ends the record in zeros, so that a short input
-    // makes a short file.
+    // makes a short script.
     auto choose = [&](std::size_t n) {
         return input.remaining_bytes() == 0 ? n - 1
                                             : input.ConsumeIntegralInRange<std::size_t>(0, n - 1);
     };
-    const std::vector<std::uint8_t> file =
-        testing::randomEventFile(choose, text.instructions(), eventRecordSize(isPSP));
+    // The file's shape comes first, so that the input picks it rather than
+    // a choice that ran dry: up to two whole records, and now and then part
+    // of one more. More records only repeat what the second one explores.
+    const std::size_t recordSize = eventRecordSize(isPSP);
+    const std::size_t wholeRecords = choose(3);
+    const std::size_t partialSize = choose(2) == 1 ? choose(recordSize) : 0;
+    std::vector<std::uint8_t> file;
+    for (std::size_t record = 0; record <= wholeRecords; ++record) {
+        const std::size_t bytes = record < wholeRecords ? recordSize : partialSize;
+        const std::vector<std::uint8_t> made =
+            testing::randomRecord(choose, text.instructions(), bytes);
+        file.insert(file.end(), made.begin(), made.end());
+    }
 
     std::map<std::string, std::string> folder;
     unpackEventFile(file, isPSP, text, [&](const std::string& name, std::string contents) {
@@ -48,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto tail = folder.find(std::string(TailFileName));
     const auto packed = packEventFile(
         run.records, [&](std::size_t index) { return folder.at(recordFileName(index)); },
-        tail == folder.end() ? std::string() : tail->second, text.instructions(),
-        eventRecordSize(isPSP),
+        tail == folder.end() ? std::string() : tail->second, text.instructions(), recordSize,
         [](std::size_t, std::string_view, std::span<const SourceError>) {
             require(false, "unpacked scripts encode");
         });

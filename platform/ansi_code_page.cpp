@@ -21,24 +21,26 @@ public:
 
     int number() const override { return number_; }
 
+    // One unit per byte and one byte per unit: each result is made at its
+    // size and filled in place.
     std::u16string toWide(std::string_view bytes) const override {
-        std::u16string text;
-        text.reserve(bytes.size());
-        for (unsigned char byte : bytes)
-            text.push_back(byte < 0x80 ? char16_t(byte) : high_[byte - 0x80]);
+        std::u16string text(bytes.size(), u'\0');
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            text[at] = byte < 0x80 ? char16_t(byte) : high_[byte - 0x80];
+        }
         return text;
     }
 
     std::string toAnsi(std::u16string_view text) const override {
-        std::string bytes;
-        bytes.reserve(text.size());
-        for (char16_t unit : text) {
+        std::string bytes(text.size(), kDefaultChar);
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const char16_t unit = text[at];
             if (unit < 0x80) {
-                bytes.push_back(static_cast<char>(unit));
-                continue;
+                bytes[at] = static_cast<char>(unit);
+            } else if (const auto found = toByte_.find(unit); found != toByte_.end()) {
+                bytes[at] = found->second;
             }
-            auto found = toByte_.find(unit);
-            bytes.push_back(found == toByte_.end() ? kDefaultChar : found->second);
         }
         return bytes;
     }

@@ -3,35 +3,68 @@
 #include "platform/binary_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace margrove {
 
 namespace {
 
+// The unit of UnitBytes little-endian bytes at offset at.
+template <std::size_t UnitBytes> unsigned unitAt(const ListBuffer& buffer, std::size_t at) {
+    return UnitBytes == 1 ? buffer[at] : buffer[at] | buffer[at + 1] << 8;
+}
+
+// The offset of the zero unit that ends the string starting at cursor, or
+// ListBufferSize when the buffer ends first. A unit's high byte past the
+// buffer's end would read as zero, but units start at even offsets and the
+// buffer's size is even.
+template <std::size_t UnitBytes>
+std::size_t stringEnd(const ListBuffer& buffer, std::size_t cursor) {
+    static_assert(ListBufferSize % UnitBytes == 0);
+    if constexpr (UnitBytes == 1) {
+        const void* zero = std::memchr(buffer.data() + cursor, 0, ListBufferSize - cursor);
+        return zero ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) -
+                                               buffer.data())
+                    : ListBufferSize;
+    } else {
+        while (cursor < ListBufferSize && unitAt<UnitBytes>(buffer, cursor) != 0)
+            cursor += UnitBytes;
+        return cursor;
+    }
+}
+
+// Each entry is assigned straight from the buffer, with no string between:
+// a list fills thousands of entries, most of them empty.
 template <typename Text, std::size_t UnitBytes>
 ListParseResult parseStringList(const ListBuffer& buffer, std::span<Text> entries) {
     ListParseResult result;
     std::size_t cursor = 0;
     for (Text& entry : entries) {
-        Text text;
-        bool ended = false;
-        while (cursor < ListBufferSize) {
-            unsigned unit = buffer[cursor];
-            // A unit's high byte past the buffer's end reads as zero.
-            if (UnitBytes == 2 && cursor + 1 < ListBufferSize)
-                unit += 256u * buffer[cursor + 1];
-            cursor += UnitBytes;
-            if (unit == 0) {
-                ended = true;
-                break;
-            }
-            text.push_back(static_cast<typename Text::value_type>(unit));
-        }
-        if (!ended) {
+        if (cursor >= ListBufferSize) {
             result.droppedUnterminated = true;
             break;
         }
-        entry = std::move(text);
+        if (unitAt<UnitBytes>(buffer, cursor) == 0) {
+            entry.clear();
+        } else {
+            const std::size_t end = stringEnd<UnitBytes>(buffer, cursor);
+            if (end >= ListBufferSize) {
+                cursor = ListBufferSize;
+                result.droppedUnterminated = true;
+                break;
+            }
+            if constexpr (UnitBytes == 1) {
+                entry.assign(reinterpret_cast<const char*>(buffer.data() + cursor), end - cursor);
+            } else {
+                entry.resize((end - cursor) / UnitBytes);
+                for (char16_t& unit : entry) {
+                    unit = static_cast<char16_t>(unitAt<UnitBytes>(buffer, cursor));
+                    cursor += UnitBytes;
+                }
+            }
+            cursor = end;
+        }
+        cursor += UnitBytes;
         ++result.stored;
     }
     result.bytesUsed = std::min(cursor, ListBufferSize);
