@@ -1,6 +1,7 @@
 #include "eventscript/event_file_text.h"
 
 #include "events/event_record.h"
+#include "eventscript/folder_manifest.h"
 #include "eventscript/script_decoder.h"
 #include "platform/hex_number.h"
 #include "platform/text_lines.h"
@@ -14,7 +15,6 @@ namespace margrove {
 namespace {
 
 constexpr int IndexDigits = 3;
-constexpr std::string_view RecordFileSuffix = ".txt";
 
 bool isUpperHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
@@ -72,34 +72,28 @@ std::string recordHeaderLine(std::size_t index, std::string_view name) {
 
 std::optional<std::size_t> headerRecordIndex(std::string_view script) {
     const std::vector<std::string_view> lines = textLines(script);
-    if (lines.empty() || !lines.front().starts_with("; "))
+    if (lines.empty() || !lines.front().starts_with(';'))
         return std::nullopt;
-    const std::string_view rest = lines.front().substr(2);
+    std::string_view rest = lines.front().substr(1);
+    const std::size_t digitsAt = rest.find_first_not_of(" \t");
+    if (digitsAt == 0 || digitsAt == std::string_view::npos)
+        return std::nullopt;
+    rest.remove_prefix(digitsAt);
+    const std::size_t digits = std::ranges::find_if_not(rest, isUpperHexDigit) - rest.begin();
+    if (digits < IndexDigits || (digits < rest.size() && rest[digits] != ' '))
+        return std::nullopt;
     std::size_t index = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), index, 16);
-    if (error != std::errc() || end == rest.data() || rest.starts_with('+') ||
-        rest.starts_with('-'))
-        return std::nullopt;
-    if (end != rest.data() + rest.size() && *end != ' ')
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + digits, index, 16);
+    if (error != std::errc())
         return std::nullopt;
     return index;
 }
 
-std::string platformFileText(bool isPSP) {
-    return isPSP ? "PSP\n" : "PSX\n";
-}
-
-std::optional<bool> platformNamed(std::string_view text) {
-    constexpr std::string_view Blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view word = text.substr(first, text.find_last_not_of(Blanks) + 1 - first);
-    if (word == "PSP")
-        return true;
-    if (word == "PSX")
-        return false;
-    return std::nullopt;
+bool holdsNoStatement(std::string_view script) {
+    return std::ranges::all_of(textLines(script), [](std::string_view line) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        return first == std::string_view::npos || line[first] == ';';
+    });
 }
 
 EventFileText::EventFileText(const ReferenceTableSet& tables, const AnsiCodePage& codePage)
@@ -139,7 +133,8 @@ void unpackEventFile(
         write(std::string(TailFileName),
               std::string(reinterpret_cast<const char*>(tail.data()), tail.size()));
     }
-    write(std::string(PlatformFileName), platformFileText(isPSP));
+    write(std::string(PlatformFileName),
+          folderManifestText(FolderManifest{isPSP, layout.records, layout.tailSize}));
 }
 
 RecordFileRun recordFileRun(std::span<const std::string> names) {

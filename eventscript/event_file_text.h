@@ -18,6 +18,9 @@ namespace margrove {
 inline constexpr std::string_view TailFileName = "tail.bin";
 inline constexpr std::string_view PlatformFileName = "platform.txt";
 
+// What ends the name of a record's text file.
+inline constexpr std::string_view RecordFileSuffix = ".txt";
+
 // The name of record index's text file: the index in upper-case hexadecimal,
 // at least three digits, then ".txt" ("00A.txt", "1000.txt").
 std::string recordFileName(std::size_t index);
@@ -35,16 +38,15 @@ std::string recordLabel(std::size_t index, std::string_view name);
 std::string recordHeaderLine(std::size_t index, std::string_view name);
 
 // The record index that a script's first line (as textLines() gives it)
-// names when it is a header line (";" and a blank, hexadecimal digits, then a
-// blank or the line's end); nothing otherwise, or when the number does not
-// fit.
+// names when it is a header line: ";", one or more blanks or tabs, three or
+// more upper-case hexadecimal digits, then a blank or the line's end. Any
+// other first line is a plain comment or a statement: nothing then, and
+// nothing when the number does not fit.
 std::optional<std::size_t> headerRecordIndex(std::string_view script);
 
-// What platform.txt holds for a platform ("PSX" or "PSP" and LF), and the
-// platform a platform.txt names (blanks and line ends around the word are
-// ignored): true for PSP, false for PSX, nothing for anything else.
-std::string platformFileText(bool isPSP);
-std::optional<bool> platformNamed(std::string_view text);
+// True when the script has no line but blank lines and comments: it would
+// make a record of zeros.
+bool holdsNoStatement(std::string_view script);
 
 // The texts of an event file's records: the instruction set and the event
 // names (UTF-8) of one set of tables, taken once for a whole file.
@@ -76,7 +78,7 @@ EventFileLayout eventFileLayout(std::size_t fileSize, std::size_t recordSize);
 
 // Gives every file of file's unpacked folder to write, in order: one record
 // text per whole record, tail.bin when bytes follow the last whole record,
-// then platform.txt.
+// then platform.txt, the folder's manifest (see FolderManifest).
 void unpackEventFile(
     std::span<const std::uint8_t> file, bool isPSP, const EventFileText& text,
     const std::function<void(const std::string& name, std::string contents)>& write);

@@ -6,6 +6,7 @@
 
 #include "events/event_record.h"
 #include "eventscript/event_file_text.h"
+#include "eventscript/folder_manifest.h"
 #include "fuzzers/fuzz_code_page.h"
 #include "fuzzers/fuzz_seeded_tables.h"
 #include "fuzzers/fuzz_support.h"
@@ -51,14 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unpackEventFile(file, isPSP, text, [&](const std::string& name, std::string contents) {
         require(folder.emplace(name, std::move(contents)).second, "each file is written once");
     });
-    require(platformNamed(folder[std::string(PlatformFileName)]) == isPSP,
-            "platform.txt names the platform");
+    std::string fault;
+    const std::optional<FolderManifest> manifest =
+        readFolderManifest(folder[std::string(PlatformFileName)], fault);
+    require(manifest && manifest->isPSP == isPSP, "platform.txt names the platform");
     std::vector<std::string> names;
     for (const auto& entry : folder)
         names.push_back(entry.first);
     const RecordFileRun run = recordFileRun(names);
     require(run.missing.empty(), "the record files run without a gap");
     const auto tail = folder.find(std::string(TailFileName));
+    const std::optional<std::uint64_t> tailSize =
+        tail == folder.end() ? std::nullopt : std::optional<std::uint64_t>(tail->second.size());
+    require(unpackedFolderFaults(names, *manifest, tailSize, recordSize).empty(),
+            "the folder holds what its manifest says");
     const auto packed = packEventFile(
         run.records, [&](std::size_t index) { return folder.at(recordFileName(index)); },
         tail == folder.end() ? std::string() : tail->second, text.instructions(), recordSize,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace margrove {
 
@@ -15,6 +17,11 @@ constexpr char asciiLower(char c) {
 inline void lowerCaseAscii(std::string& text) {
     for (char& c : text)
         c = asciiLower(c);
+}
+
+// True when the two texts differ at most in the letter case of ASCII letters.
+constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 } // namespace margrove

@@ -1,14 +1,15 @@
 #include "platform/atomic_file.h"
 
+#include "platform/exclusive_lock.h"
 #include "platform/path_names.h"
 #include "platform/signal_cleanup.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace margrove {
@@ -17,6 +18,30 @@ namespace {
 
 const AtomicWriteSteps realSteps;
 const AtomicWriteSteps* steps = &realSteps;
+
+constexpr std::string_view TemporaryPrefix = ".margrove-";
+constexpr std::size_t TemporaryRandomPart = 6;
+
+bool isTemporaryName(std::string_view name) {
+    return name.size() == TemporaryPrefix.size() + TemporaryRandomPart &&
+           name.starts_with(TemporaryPrefix);
+}
+
+// Closes a descriptor on every path.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 // 0 when every byte is written, else the errno of the write that failed.
 int writeAll(int fd, std::string_view bytes) {
@@ -40,29 +65,50 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// The mode the new bytes get, or the refusal of the file in the way.
-int modeFor(const std::string& target, mode_t& mode) {
+// What the new file is to be like, from the file it replaces (nothing when
+// there is none, or when a link stands in its place: the link is replaced
+// and says nothing of the file), or the refusal of the file in the way.
+int replacedFile(const OpenFolder& folder, const std::string& name,
+                 std::optional<struct stat>& found) {
     struct stat info {};
-    mode = newFileMode();
-    if (::stat(target.c_str(), &info) != 0)
+    if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(info.st_mode))
+        return 0;
     if (S_ISDIR(info.st_mode))
         return EISDIR;
     if (!S_ISREG(info.st_mode))
         return NotRegularFile;
     // A read-only file stays as it is, whoever runs the program.
-    if ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+    if ((info.st_mode & 0222) == 0 || ::faccessat(folder.fd(), name.c_str(), W_OK, 0) != 0)
         return EACCES;
-    mode = info.st_mode & 07777;
+    found = info;
     return 0;
+}
+
+// Gives the open temporary file the owner and mode of like: the owner first,
+// since a change of owner clears the set-user-ID and set-group-ID bits.
+// Returns 0 or the errno of the mode's step; an owner the process may not
+// give is reported in outcome, not refused.
+int takeOwnerAndMode(int fd, const std::optional<struct stat>& like, ReplaceOutcome& outcome) {
+    if (!like)
+        return steps->setMode(fd, newFileMode()) == 0 ? 0 : errno;
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return errno;
+    if ((made.st_uid != like->st_uid || made.st_gid != like->st_gid) &&
+        steps->setOwner(fd, like->st_uid, like->st_gid) != 0) {
+        if (errno != EPERM)
+            return errno;
+        outcome.ownerChange = OwnerChange{like->st_uid, like->st_gid, made.st_uid, made.st_gid};
+    }
+    return steps->setMode(fd, like->st_mode & 07777) == 0 ? 0 : errno;
 }
 
 // Writes bytes to the open temporary file and closes it; 0 or the errno of
 // the first step that failed.
-int fillTemporary(int fd, mode_t mode, std::string_view bytes, bool flush) {
-    int error = steps->setMode(fd, mode) == 0 ? 0 : errno;
-    if (error == 0)
-        error = writeAll(fd, bytes);
+int fillTemporary(int fd, std::string_view bytes, bool flush) {
+    int error = writeAll(fd, bytes);
     if (error == 0 && flush && steps->flush(fd) != 0)
         error = errno;
     if (steps->close(fd) != 0 && error == 0)
@@ -72,8 +118,27 @@ int fillTemporary(int fd, mode_t mode, std::string_view bytes, bool flush) {
 
 } // namespace
 
-int AtomicWriteSteps::createTemporary(char* pattern) const {
-    return ::mkstemp(pattern);
+int AtomicWriteSteps::createTemporary(int folder, char* name) const {
+    static constexpr std::string_view Letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    char* const random = name + std::strlen(name) - TemporaryRandomPart;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::array<unsigned char, TemporaryRandomPart> bytes{};
+        if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+            return -1;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            random[i] = Letters[bytes[i] % Letters.size()];
+        const int fd =
+            ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int AtomicWriteSteps::setOwner(int fd, uid_t user, gid_t group) const {
+    return ::fchown(fd, user, group);
 }
 
 int AtomicWriteSteps::setMode(int fd, mode_t mode) const {
@@ -92,19 +157,12 @@ int AtomicWriteSteps::close(int fd) const {
     return ::close(fd);
 }
 
-int AtomicWriteSteps::rename(const char* from, const char* to) const {
-    return ::rename(from, to);
+int AtomicWriteSteps::rename(int folder, const char* from, const char* to) const {
+    return ::renameat(folder, from, folder, to);
 }
 
-int AtomicWriteSteps::flushFolder(const char* folder) const {
-    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return result;
+int AtomicWriteSteps::flushFolder(int folder) const {
+    return ::fsync(folder);
 }
 
 AtomicWriteStepsOverride::AtomicWriteStepsOverride(const AtomicWriteSteps& replacement)
@@ -123,64 +181,108 @@ std::string resolveLinks(const std::string& path) {
     return current;
 }
 
-int replaceFileContents(const std::string& path, std::string_view bytes) {
-    return replaceFileContents(path, bytes, ReplaceOptions{});
+ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
+                             std::string_view bytes, const ReplaceOptions& options) {
+    ReplaceOutcome outcome;
+    if (folder.error() != 0) {
+        outcome.error = folder.error();
+        return outcome;
+    }
+    std::optional<struct stat> replaced;
+    if ((outcome.error = replacedFile(folder, name, replaced)) != 0)
+        return outcome;
+    outcome.links = replaced ? replaced->st_nlink : 1;
+    if (options.refuseHardLinks && outcome.links > 1) {
+        outcome.error = HasHardLinks;
+        return outcome;
+    }
+
+    // A short hidden name beside the file: the rename stays in one folder,
+    // and any name the file itself may have leaves room for it.
+    std::string temporary = std::string(TemporaryPrefix) + std::string(TemporaryRandomPart, 'X');
+    RemovalOnSignal cleanup;
+    int fd = -1;
+    int held = -1;
+    {
+        const SignalsHeld signalsHeld;
+        fd = steps->createTemporary(folder.fd(), temporary.data());
+        if (fd < 0) {
+            outcome.error = errno;
+            return outcome;
+        }
+        // The lock, held through a second descriptor until the rename, tells
+        // other runs that this temporary file is in use.
+        held = ::dup(fd);
+        if (held < 0 || !tryLockExclusively(held) || !cleanup.track(folder.pathOf(temporary))) {
+            outcome.error = held < 0 ? errno : ENAMETOOLONG;
+            steps->close(fd);
+            if (held >= 0)
+                ::close(held);
+            ::unlinkat(folder.fd(), temporary.c_str(), 0);
+            return outcome;
+        }
+    }
+    const Descriptor lock(held);
+    int error = takeOwnerAndMode(fd, options.like ? options.like : replaced, outcome);
+    if (error != 0)
+        steps->close(fd);
+    else
+        error = fillTemporary(fd, bytes, options.flush);
+    if (error == 0 && options.stillWanted && !options.stillWanted())
+        error = WriteAbandoned;
+    {
+        const SignalsHeld signalsHeld;
+        if (error == 0 && steps->rename(folder.fd(), temporary.c_str(), name.c_str()) != 0)
+            error = errno;
+        if (error != 0)
+            ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        cleanup.forget();
+    }
+    outcome.error = error;
+    if (error != 0 || !options.flush)
+        return outcome;
+    // A file system that cannot flush a folder (EINVAL) has nothing more to do.
+    if (steps->flushFolder(folder.fd()) != 0 && errno != EINVAL)
+        outcome.error = errno;
+    return outcome;
 }
 
 int replaceFileContents(const std::string& path, std::string_view bytes,
                         const ReplaceOptions& options) {
-    const std::string target = resolveLinks(path);
-    mode_t mode = 0;
-    if (const int refusal = modeFor(target, mode))
-        return refusal;
-
-    // A short hidden name beside the file: the rename stays in one folder,
-    // and any name the file itself may have leaves room for it.
-    const std::string folder = folderOf(target);
-    std::string temporary = folder + "/.margrove-XXXXXX";
-    RemovalOnSignal cleanup;
-    int fd = -1;
-    {
-        const SignalsHeld held;
-        fd = steps->createTemporary(temporary.data());
-        if (fd < 0)
-            return errno;
-        if (!cleanup.track(temporary)) {
-            steps->close(fd);
-            ::unlink(temporary.c_str());
-            return ENAMETOOLONG;
-        }
-    }
-    int error = fillTemporary(fd, mode, bytes, options.flush);
-    if (error == 0 && options.stillWanted && !options.stillWanted())
-        error = WriteAbandoned;
-    {
-        const SignalsHeld held;
-        if (error == 0 && steps->rename(temporary.c_str(), target.c_str()) != 0)
-            error = errno;
-        if (error != 0)
-            ::unlink(temporary.c_str());
-        cleanup.forget();
-    }
-    if (error != 0 || !options.flush)
-        return error;
-    // A file system that cannot flush a folder (EINVAL) has nothing more to do.
-    if (steps->flushFolder(folder.c_str()) != 0 && errno != EINVAL)
-        return errno;
-    return 0;
+    const ResolvedPath resolved = resolvePath(path);
+    const OpenFolder folder(resolved.folder);
+    return replaceFileIn(folder, resolved.name, bytes, options).error;
 }
 
-int flushFileSystem(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::syncfs(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+int removeAbandonedTemporaries(const OpenFolder& folder) {
+    int error = 0;
+    int removed = 0;
+    for (const std::string& name : entryNames(folder, error)) {
+        if (!isTemporaryName(name))
+            continue;
+        const Descriptor file(
+            ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+        if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            !tryLockExclusively(file.fd()))
+            continue;
+        removed += ::unlinkat(folder.fd(), name.c_str(), 0) == 0;
+    }
+    return removed;
+}
+
+int flushFileSystem(const OpenFolder& folder) {
+    if (folder.error() != 0)
+        return folder.error();
+    return ::syncfs(folder.fd()) == 0 ? 0 : errno;
 }
 
 std::string writeFailureText(int error) {
-    return error == NotRegularFile ? "not a regular file" : std::strerror(error);
+    if (error == NotRegularFile)
+        return "not a regular file";
+    if (error == HasHardLinks)
+        return "it has more than one hard link";
+    return std::strerror(error);
 }
 
 } // namespace margrove

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/open_folder.h"
 #include "platform/scoped_override.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace margrove {
@@ -17,59 +20,105 @@ std::string resolveLinks(const std::string& path);
 // nor a folder (a FIFO, a device, a socket): no errno says that.
 inline constexpr int NotRegularFile = -1;
 
-// Replaces the file's contents as one step: the bytes go to a temporary file
-// ".margrove-XXXXXX" in the same folder, which is flushed to disk and then
-// takes the file's place; the folder is flushed last so that the rename
-// survives a power cut. Writes through symbolic links. The file keeps its
-// mode; a new file gets the usual mode for the process's umask. A file with no
-// write permission is refused. SIGINT, SIGTERM and SIGHUP during the write
-// remove the temporary file before they take effect. Returns 0 when done,
-// else the errno of the step that failed (NotRegularFile, EISDIR, EACCES for
-// a refused target): then no temporary file is left and the file is as it
-// was, except when only the folder's flush failed (the new bytes are in
-// place but may not survive a power cut).
-[[nodiscard]] int replaceFileContents(const std::string& path, std::string_view bytes);
-
 // What a write that abandons itself (see ReplaceOptions) returns.
 inline constexpr int WriteAbandoned = -2;
 
-// How replaceFileContents may be asked to write: without flushing the file
-// and its folder (a caller that writes many files flushes their file system
-// once, see flushFileSystem), and with a last check just before the new
-// bytes take the file's place: when it answers false, nothing is replaced,
-// no temporary file is left and the result is WriteAbandoned.
+// What a write refused for a file with more than one hard link returns (see
+// ReplaceOptions): replacing one name would leave the others with the old bytes.
+inline constexpr int HasHardLinks = -3;
+
+// How a file may be replaced:
+// - flush: flush the file and its folder (a caller that writes many files
+//   flushes their file system once, see flushFileSystem);
+// - stillWanted: a last check just before the new bytes take the file's
+//   place; when it answers false, nothing is replaced and the result is
+//   WriteAbandoned;
+// - refuseHardLinks: a file with more than one link is left as it is, and the
+//   result is HasHardLinks;
+// - like: the owner, group and mode to give the new file, when they are to
+//   be another file's (a backup gets its original's); else the replaced
+//   file's own, or the usual mode for the process's umask for a new file.
 struct ReplaceOptions {
     bool flush = true;
     std::function<bool()> stillWanted;
+    bool refuseHardLinks = false;
+    std::optional<struct stat> like;
 };
+
+// An owner that the new file could not keep, as user and group ids.
+struct OwnerChange {
+    uid_t fromUser;
+    gid_t fromGroup;
+    uid_t toUser;
+    gid_t toGroup;
+};
+
+// What replacing a file did: error is 0 when done, else the errno of the step
+// that failed or one of the refusals above; links is the replaced file's link
+// count (1 for a new file); ownerChange is set when the file was replaced but
+// could not keep its owner or group (the process may not give them).
+struct ReplaceOutcome {
+    int error = 0;
+    nlink_t links = 1;
+    std::optional<OwnerChange> ownerChange;
+};
+
+// Replaces the file name in folder as one step: the bytes go to a temporary
+// file ".margrove-XXXXXX" in the same folder, flocked while it exists, which
+// is flushed to disk and then renamed over the name; the folder is flushed
+// last so that the rename survives a power cut. Nothing is followed: a
+// symbolic link in the way is replaced, never written through. The file
+// keeps its owner, group and mode (see ReplaceOptions). A file with no write
+// permission is refused (EACCES), and so are a folder (EISDIR) and anything
+// else that is not a regular file (NotRegularFile). SIGINT, SIGTERM and
+// SIGHUP during the write remove the temporary file before they take effect.
+// On any failure no temporary file is left and the file is as it was, except
+// when only the folder's flush failed (the new bytes are in place but may not
+// survive a power cut).
+[[nodiscard]] ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
+                                           std::string_view bytes,
+                                           const ReplaceOptions& options = {});
+
+// Replaces the file at path as replaceFileIn does, in the folder of the file
+// its symbolic links lead to, resolved once, so that a link is kept and the
+// file it points to is written. Returns the outcome's error.
 [[nodiscard]] int replaceFileContents(const std::string& path, std::string_view bytes,
-                                      const ReplaceOptions& options);
+                                      const ReplaceOptions& options = {});
+
+// Removes the temporary files of writes that ended without cleaning up (a
+// killed process): those in folder that nobody holds locked now. Returns how
+// many it removed.
+int removeAbandonedTemporaries(const OpenFolder& folder);
 
 // Flushes the whole file system that holds folder to disk (syncfs): one call
 // makes every file written there durable. 0 or the errno.
-[[nodiscard]] int flushFileSystem(const std::string& folder);
+[[nodiscard]] int flushFileSystem(const OpenFolder& folder);
 
 // The words for a failure of replaceFileContents: the system's text for an
-// errno ("No such file or directory"), "not a regular file" for NotRegularFile.
+// errno ("No such file or directory"), "not a regular file" for NotRegularFile,
+// "it has more than one hard link" for HasHardLinks.
 std::string writeFailureText(int error);
 
-// The system calls of replaceFileContents, one per step, each returning what
-// the call returns and setting errno as it does. The defaults are the real
-// calls; tests override a step to make it fail or hold it.
+// The system calls of replaceFileIn, one per step, each returning what the
+// call returns and setting errno as it does. The defaults are the real calls;
+// tests override a step to make it fail or hold it.
 class AtomicWriteSteps {
 public:
     virtual ~AtomicWriteSteps() = default;
 
-    virtual int createTemporary(char* pattern) const; // mkstemp
-    virtual int setMode(int fd, mode_t mode) const;   // fchmod
+    // Creates the file name in folder, whose last six characters ("XXXXXX")
+    // it replaces, as mkstemp does; the open descriptor or -1.
+    virtual int createTemporary(int folder, char* name) const;
+    virtual int setOwner(int fd, uid_t user, gid_t group) const; // fchown
+    virtual int setMode(int fd, mode_t mode) const;              // fchmod
     virtual ssize_t write(int fd, const void* bytes, size_t count) const;
     virtual int flush(int fd) const; // fsync
     virtual int close(int fd) const;
-    virtual int rename(const char* from, const char* to) const;
-    virtual int flushFolder(const char* folder) const; // open, fsync and close the folder
+    virtual int rename(int folder, const char* from, const char* to) const; // renameat
+    virtual int flushFolder(int folder) const;                              // fsync
 };
 
-// Makes replaceFileContents use steps (not owned) while it lives, for tests.
+// Makes replaceFileIn use steps (not owned) while it lives, for tests.
 class AtomicWriteStepsOverride : public ScopedOverride<const AtomicWriteSteps*> {
 public:
     explicit AtomicWriteStepsOverride(const AtomicWriteSteps& steps);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/open_folder.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +19,8 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// The stamp of the file that path names, after following symbolic links;
-// nothing when there is no file to look at.
-std::optional<FileStamp> fileStamp(const std::string& path);
+// The stamp of the file name in folder, or of a symbolic link in its place;
+// nothing when there is nothing to look at.
+std::optional<FileStamp> fileStampIn(const OpenFolder& folder, const std::string& name);
 
 } // namespace margrove

@@ -44,12 +44,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
+    return equalsIgnoringAsciiCase(a, b);
 }
 
 // The section name of a "[name]" line, or nullopt for any other line.

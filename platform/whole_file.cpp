@@ -30,11 +30,10 @@ WholeFile failed(int error) {
     return file;
 }
 
-} // namespace
+// O_NONBLOCK keeps the open itself from waiting on a FIFO.
+constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-WholeFile readWholeFile(const std::string& path, std::size_t maxBytes) {
-    // O_NONBLOCK keeps the open itself from waiting on a FIFO.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+WholeFile readOpened(int fd, std::size_t maxBytes) {
     if (fd < 0)
         return failed(errno);
     const OpenFile open(fd);
@@ -65,6 +64,18 @@ WholeFile readWholeFile(const std::string& path, std::size_t maxBytes) {
     }
     file.bytes.resize(done);
     return file;
+}
+
+} // namespace
+
+WholeFile readWholeFile(const std::string& path, std::size_t maxBytes) {
+    return readOpened(::open(path.c_str(), ReadFlags), maxBytes);
+}
+
+WholeFile readWholeFileIn(const OpenFolder& folder, const std::string& name, std::size_t maxBytes) {
+    if (folder.error() != 0)
+        return failed(folder.error());
+    return readOpened(::openat(folder.fd(), name.c_str(), ReadFlags | O_NOFOLLOW), maxBytes);
 }
 
 } // namespace margrove

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/open_folder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -22,5 +24,10 @@ struct WholeFile {
 // a device.
 WholeFile readWholeFile(const std::string& path,
                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Reads the file name in folder as readWholeFile does, without following a
+// symbolic link in its place (ELOOP).
+WholeFile readWholeFileIn(const OpenFolder& folder, const std::string& name,
+                          std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 } // namespace margrove

@@ -4,9 +4,9 @@
 #include "tools/file_argument.h"
 #include "tools/list_kind.h"
 #include "tools/list_text.h"
-#include "tools/output_file.h"
 #include "tools/same_file.h"
 #include "tools/text_file.h"
+#include "tools/write_target.h"
 
 namespace margrove::tools {
 
@@ -17,6 +17,8 @@ int runBuild(const CommandLine& line, ToolStreams& streams) {
     const std::string& listPath = line.arguments[1];
     const ListFormat format = chosenFormat(line, listPath);
     refuseOutputOverInput(listPath, {textPath});
+    const WriteTarget target(listPath, line);
+    target.refuseHardLinks();
     const std::string text = readInputFile(textPath, streams.in);
     std::string bytes;
     try {
@@ -26,30 +28,36 @@ int runBuild(const CommandLine& line, ToolStreams& streams) {
         reportError(streams, outputName(listPath) + " not written");
         return ExitFailure;
     }
-    return writeOutputFile(streams, listPath, bytes);
+    target.write(streams, bytes);
+    return ExitSuccess;
 }
 
 } // namespace
 
 const Command& buildCommand() {
-    static const Command command{
-        "build",
-        "build [--kind KIND] TEXT OUT.lst",
-        "write a list file from its UTF-8 text form",
+    static const std::string help =
         "Turns TEXT, in the text form that 'export' prints, into the list file OUT.lst.\n"
         "Building what 'export' printed gives back the same bytes for every file that\n"
         "the editor loads whole. TEXT '-' is standard input, OUT.lst '-' standard\n"
         "output (then --kind is needed).\n\n"
         "  --kind KIND  8bit, font or format; by default guessed from OUT.lst's name\n"
-        "               as for 'export'.\n\n"
+        "               as for 'export'.\n" +
+        std::string(BreakHardLinksHelp) +
+        "\n"
         "Text that the editor would not load as written is refused as TEXT:LINE:COLUMN:\n"
         "error: message, with the line and a caret under the fault, and OUT.lst is left\n"
         "as it was: a character the ANSI code page cannot write, a zero inside an entry,\n"
         "more entries than the list's table takes, a file over 16384 bytes, or a last\n"
         "string that would run into the buffer's end. OUT.lst is replaced in one step,\n"
         "never left half written, and never when it is TEXT itself. A UTF-8 byte-order\n"
-        "mark is skipped; LF, CR LF and CR all end a line.\n",
-        ArgumentSpec{{{"--kind", true}}, 2, 2},
+        "mark is skipped; LF, CR LF and CR all end a line.\n\n" +
+        std::string(WriterNote);
+    static const Command command{
+        "build",
+        "build [--kind KIND] TEXT OUT.lst",
+        "write a list file from its UTF-8 text form",
+        help,
+        ArgumentSpec{{{"--kind", true}, BreakHardLinksOption}, 2, 2},
         runBuild,
     };
     return command;

@@ -29,6 +29,13 @@ std::vector<std::string> scriptListPaths(const std::string& folder) {
     return paths;
 }
 
+std::vector<std::string> allListPaths(const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const ListFileSpec& file : listFiles())
+        paths.push_back(folder + "/" + file.path);
+    return paths;
+}
+
 std::unique_ptr<ReferenceTableSet> scriptTablesIn(const std::string& folder, bool eventNames) {
     auto tables = std::make_unique<ReferenceTableSet>();
     auto buffer = std::make_unique<ListBuffer>();

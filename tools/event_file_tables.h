@@ -14,6 +14,10 @@ namespace margrove::tools {
 // absent.
 std::vector<std::string> scriptListPaths(const std::string& folder);
 
+// The paths of all the list files under folder that the editor reads: no
+// writing command may replace one of them by mistake.
+std::vector<std::string> allListPaths(const std::string& folder);
+
 // Reads the script lists under folder, and with eventNames the event names
 // list too, in the editor's order with its code; a list that fails raises
 // InOutError, since a script read against part of the tables would be wrong.

@@ -2,9 +2,9 @@
 #include "discimage/image_error.h"
 #include "discimage/image_files.h"
 #include "tools/commands.h"
-#include "tools/output_file.h"
 #include "tools/same_file.h"
 #include "tools/text_file.h"
+#include "tools/write_target.h"
 
 #include <array>
 
@@ -56,6 +56,8 @@ int runGet(const CommandLine& line, ToolStreams& streams) {
     const std::string path = disc::imageFilePath(line.arguments[0]);
     const std::string& out = line.arguments[2];
     refuseOutputOverInput(out, {path});
+    const WriteTarget target(out, line);
+    target.refuseHardLinks();
     const PositionedFile image(path, PositionedFile::Access::Read);
     const std::string bytes = inImage(path, [&] {
         const disc::SectorReader reader(image);
@@ -67,7 +69,8 @@ int runGet(const CommandLine& line, ToolStreams& streams) {
         });
         return read;
     });
-    return writeOutputFile(streams, out, bytes);
+    target.write(streams, bytes);
+    return ExitSuccess;
 }
 
 int runPut(const CommandLine& line, ToolStreams& streams) {
@@ -106,8 +109,12 @@ const Command& imageGetCommand() {
         "and interleaved files are refused, as by put.\n\n" +
         std::string(ImageNote);
     static const Command command{
-        "image get", "image get IMAGE PATH OUT", "write a file inside a disc image to OUT",
-        help,        ArgumentSpec{{}, 3, 3},     runGet,
+        "image get",
+        "image get IMAGE PATH OUT",
+        "write a file inside a disc image to OUT",
+        help,
+        ArgumentSpec{{BreakHardLinksOption}, 3, 3},
+        runGet,
     };
     return command;
 }

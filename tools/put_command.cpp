@@ -3,15 +3,20 @@
 #include "platform/atomic_file.h"
 #include "platform/file_stamp.h"
 #include "platform/hex_number.h"
-#include "platform/path_names.h"
+#include "platform/whole_file.h"
 #include "tools/commands.h"
+#include "tools/empty_script.h"
 #include "tools/error_printer.h"
 #include "tools/event_file_tables.h"
 #include "tools/file_argument.h"
 #include "tools/number_argument.h"
 #include "tools/same_file.h"
 #include "tools/text_file.h"
+#include "tools/write_target.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace margrove::tools {
@@ -19,14 +24,34 @@ namespace margrove::tools {
 namespace {
 
 // Refuses a backup name longer than the folder's file system allows.
-void checkBackupName(const std::string& backup) {
-    const long longest = ::pathconf(folderOf(backup).c_str(), _PC_NAME_MAX);
-    const std::size_t length = baseName(backup).size();
+void checkBackupName(const WriteTarget& target, const std::string& backupPath) {
+    const long longest = ::fpathconf(target.folder().fd(), _PC_NAME_MAX);
+    const std::size_t length = target.name().size() + 1;
     if (longest > 0 && length > static_cast<std::size_t>(longest))
-        throw CommandFailure(backup + ": the name is " + std::to_string(length) +
+        throw CommandFailure(backupPath + ": the name is " + std::to_string(length) +
                              " bytes long, longer than the folder allows (" +
                              std::to_string(longest) +
                              "); nothing written; --no-backup replaces the file without a copy");
+}
+
+// The file's bytes and what they were like when read, through the target's
+// folder: the file the path led to at the start, never a link put there since.
+struct ReadEventFile {
+    std::string bytes;
+    std::optional<FileStamp> stamp;
+    struct stat status {};
+};
+
+ReadEventFile readEventFile(const WriteTarget& target) {
+    ReadEventFile read;
+    read.stamp = fileStampIn(target.folder(), target.name());
+    WholeFile file = readWholeFileIn(target.folder(), target.name(), MaxInputBytes);
+    if (file.error != 0 || ::fstatat(target.folder().fd(), target.name().c_str(), &read.status,
+                                     AT_SYMLINK_NOFOLLOW) != 0)
+        throw CommandFailure(target.path() + ": cannot read the file: " +
+                             writeFailureText(file.error != 0 ? file.error : errno));
+    read.bytes = std::move(file.bytes);
+    return read;
 }
 
 int runPut(const CommandLine& line, ToolStreams& streams) {
@@ -41,18 +66,23 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
     if (const auto named = headerRecordIndex(script); named && *named != index)
         throw CommandFailure(scriptPath + "'s header names record " + hexNumber(*named, 3) + " (" +
                              std::to_string(*named) + "); INDEX is " + indexText);
-    refuseOutputOverInput(eventPath, {scriptPath});
-    const std::string target = resolveLinks(eventPath);
-    const std::string backup = target + "~";
-    if (!line.has("--no-backup")) {
-        refuseOutputOverInput(backup, {scriptPath});
-        checkBackupName(backup);
+    refuseAnEmptyScript(line, scriptPath, script, eventPath);
+    std::vector<std::string> inputs = allListPaths(line.arguments[0]);
+    inputs.push_back(scriptPath);
+    refuseOutputOverInput(eventPath, inputs);
+    const WriteTarget target(eventPath, line);
+    const bool backup = !line.has("--no-backup");
+    const std::string backupName = target.name() + "~";
+    const std::string backupPath = target.folder().pathOf(backupName);
+    if (backup) {
+        refuseOutputOverInput(backupPath, {scriptPath});
+        checkBackupName(target, backupPath);
     }
+    target.refuseHardLinks();
 
-    const std::optional<FileStamp> stamp = fileStamp(target);
-    std::string file = readInputFile(eventPath, streams.in);
+    ReadEventFile file = readEventFile(target);
     const std::size_t recordSize = eventRecordSize(isPSP);
-    const std::size_t records = eventFileLayout(file.size(), recordSize).records;
+    const std::size_t records = eventFileLayout(file.bytes.size(), recordSize).records;
     if (index >= records)
         throw CommandFailure(eventPath + ": Read beyond end of file (it holds " +
                              std::to_string(records) + (records == 1 ? " record" : " records") +
@@ -66,50 +96,77 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
         return ExitFailure;
     }
 
-    // Another program may write the file while this one does: its bytes win.
-    const ReplaceOptions unchanged{true, [&] { return fileStamp(target) == stamp; }};
-    const std::string changed = eventPath +
-                                " changed while put was working (size, modification time or "
-                                "inode); it was not replaced";
-    if (!line.has("--no-backup")) {
-        const int error = replaceFileContents(backup, file, unchanged);
-        if (error == WriteAbandoned)
-            throw CommandFailure(changed);
-        if (error != 0)
-            throw CommandFailure(backup + ": cannot write the file: " + writeFailureText(error) +
+    // A program that does not take the writers' lock may still write the
+    // file meanwhile: its bytes win.
+    bool changed = false;
+    ReplaceOptions unchanged;
+    unchanged.stillWanted = [&] {
+        changed = fileStampIn(target.folder(), target.name()) != file.stamp;
+        return !changed;
+    };
+    const auto refuseWhenChanged = [&] {
+        if (changed)
+            throw CommandFailure(eventPath +
+                                 " changed while put was working (size, modification time or "
+                                 "inode); it was not replaced");
+    };
+    if (backup) {
+        ReplaceOptions likeTheFile = unchanged;
+        likeTheFile.like = file.status;
+        const ReplaceOutcome outcome =
+            replaceFileIn(target.folder(), backupName, file.bytes, likeTheFile);
+        refuseWhenChanged();
+        if (outcome.error != 0)
+            throw CommandFailure(backupPath +
+                                 ": cannot write the file: " + writeFailureText(outcome.error) +
                                  "; " + eventPath + " not written");
+        reportReplacement(streams, backupPath, outcome);
     }
-    replaceRecord(file, index, encoded.record);
-    const int error = replaceFileContents(eventPath, file, unchanged);
-    if (error == WriteAbandoned)
-        throw CommandFailure(changed);
-    if (error != 0)
-        throw CommandFailure(eventPath + ": cannot write the file: " + writeFailureText(error));
+    replaceRecord(file.bytes, index, encoded.record);
+    try {
+        target.write(streams, file.bytes, unchanged);
+    } catch (const CommandFailure&) {
+        refuseWhenChanged();
+        throw;
+    }
     return ExitSuccess;
 }
 
 } // namespace
 
 const Command& putCommand() {
+    static const std::string help =
+        "Loads DIR/lists/*.lst, encodes SCRIPT as 'encode' does and puts the record\n"
+        "in place of record INDEX of EVENT-FILE, keeping every other byte. INDEX is\n"
+        "decimal, or hexadecimal after 0x; 'unpack' names its files in hexadecimal,\n"
+        "so a SCRIPT whose first line is a header for another record is refused,\n"
+        "with both numbers. A header is ';', one or more blanks or tabs, three or\n"
+        "more upper-case hexadecimal digits, then a blank or the line's end\n"
+        "('; 01A Name'); any other first line is a comment like the others.\n\n"
+        "  --psp        PSP records of 10240 bytes instead of PSX records of 8192\n"
+        "  --no-backup  do not keep the previous contents in EVENT-FILE~\n"
+        "  --allow-empty  put a record of zeros from a script that holds no\n"
+        "               instruction (only blank lines and comments)\n" +
+        std::string(BreakHardLinksHelp) +
+        "\n"
+        "The file must already hold the whole record, and may not be one of DIR's\n"
+        "lists. It is replaced in one step (folder flushed); before that its\n"
+        "previous contents are written, in one step too, to NAME~ beside the file\n"
+        "actually written, with the file's owner and mode; a NAME~ that is a\n"
+        "symbolic link is replaced, not followed. If the file changes (size,\n"
+        "modification time, inode) between the read and the replacement, nothing\n"
+        "is replaced. Every fault is reported on standard error; then the file is\n"
+        "left as it was and the exit code is 1.\n\n" +
+        std::string(WriterNote);
     static const Command command{
         "put",
         "put [--psp] [--no-backup] DIR EVENT-FILE INDEX SCRIPT",
         "replace one record of an event file by a script",
-        "Loads DIR/lists/*.lst, encodes SCRIPT as 'encode' does and puts the record\n"
-        "in place of record INDEX of EVENT-FILE, keeping every other byte. INDEX is\n"
-        "decimal, or hexadecimal after 0x; 'unpack' names its files in hexadecimal,\n"
-        "so a SCRIPT that begins with unpack's header '; NNN' for another record is\n"
-        "refused, with both numbers.\n\n"
-        "  --psp        PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --no-backup  do not keep the previous contents in EVENT-FILE~\n\n"
-        "The file must already hold the whole record. It is replaced in one step\n"
-        "(mode kept, through a symbolic link, folder flushed); before that its\n"
-        "previous contents are written, in one step too, to NAME~ beside the file\n"
-        "actually written. If the file changes (size, modification time, inode)\n"
-        "between the read and the replacement, nothing is replaced. Every fault is\n"
-        "reported on standard error; then the file is left as it was and the exit\n"
-        "code is 1.\n",
-        ArgumentSpec{{{"--psp", false}, {"--no-backup", false}}, 4, 4},
+        help,
+        ArgumentSpec{
+            {{"--psp", false}, {"--no-backup", false}, AllowEmptyOption, BreakHardLinksOption},
+            4,
+            4},
         runPut,
     };
     return command;

@@ -4,14 +4,16 @@
 #include "eventscript/script_encoder.h"
 #include "platform/ansi_code_page.h"
 #include "tools/commands.h"
+#include "tools/empty_script.h"
 #include "tools/error_printer.h"
 #include "tools/event_file_tables.h"
 #include "tools/file_argument.h"
 #include "tools/number_argument.h"
-#include "tools/output_file.h"
 #include "tools/same_file.h"
 #include "tools/text_file.h"
+#include "tools/write_target.h"
 
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -43,12 +45,13 @@ int runDecode(const CommandLine& line, ToolStreams& streams) {
 
 // An existing OUT that is not one record of the size asked for is most likely
 // an event file, which encode would otherwise shrink to one record.
-void refuseToReplaceAnEventFile(const std::string& outPath, std::size_t recordSize) {
+void refuseToReplaceAnEventFile(const WriteTarget& target, std::size_t recordSize) {
     struct stat info {};
-    if (isStandardStream(outPath) || ::stat(outPath.c_str(), &info) != 0 ||
+    if (target.isStandardOutput() ||
+        ::fstatat(target.folder().fd(), target.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) == recordSize)
         return;
-    throw CommandFailure(outPath + " holds " + std::to_string(info.st_size) +
+    throw CommandFailure(target.path() + " holds " + std::to_string(info.st_size) +
                          " bytes, not one record of " + std::to_string(recordSize) +
                          "; to replace one record of an event file use '" + std::string(ToolName) +
                          " put'; --force replaces the whole file");
@@ -59,22 +62,25 @@ int runEncode(const CommandLine& line, ToolStreams& streams) {
     const std::string& scriptPath = line.arguments[1];
     const std::string& outPath = line.arguments[2];
     const std::size_t recordSize = eventRecordSize(line.has("--psp"));
-    std::vector<std::string> inputs = scriptListPaths(folder);
+    std::vector<std::string> inputs = allListPaths(folder);
     inputs.push_back(scriptPath);
     refuseOutputOverInput(outPath, inputs);
+    const WriteTarget target(outPath, line);
+    target.refuseHardLinks();
     if (!line.has("--force"))
-        refuseToReplaceAnEventFile(outPath, recordSize);
+        refuseToReplaceAnEventFile(target, recordSize);
     const InstructionSet instructions = instructionsIn(folder, streams);
     const std::string text = readInputFile(scriptPath, streams.in);
+    refuseAnEmptyScript(line, scriptPath, text, outPath);
     const EncodedScript script = encodeScript(text, instructions, recordSize);
     if (!script.errors.empty()) {
         printSourceErrors(streams.err, inputName(scriptPath), text, script.errors);
         reportError(streams, outputName(outPath) + " not written");
         return ExitFailure;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(script.record.data()),
-                                 script.record.size());
-    return writeOutputFile(streams, outPath, bytes);
+    target.write(streams, std::string_view(reinterpret_cast<const char*>(script.record.data()),
+                                           script.record.size()));
+    return ExitSuccess;
 }
 
 } // namespace
@@ -115,10 +121,7 @@ const Command& decodeCommand() {
 }
 
 const Command& encodeCommand() {
-    static const Command command{
-        "encode",
-        "encode [--psp] [--force] DIR SCRIPT OUT",
-        "write one event record from script text",
+    static const std::string help =
         "Loads the instruction, parameter and type code lists under DIR/lists as the\n"
         "editor does at start-up and turns SCRIPT, script text as 'decode' prints\n"
         "it, into one record written to OUT: 8192 bytes, or 10240 with --psp, padded\n"
@@ -128,15 +131,27 @@ const Command& encodeCommand() {
         "decimal digits for a decimal byte, 1-4 hex digits for a hex word, ...). A\n"
         "';' starts a comment line, or a comment after an instruction's ')'.\n\n"
         "  --psp    PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --force  replace OUT even when it is not one record of that size\n\n"
+        "  --force  replace OUT even when it is not one record of that size\n"
+        "  --allow-empty  write a record of zeros from a script that holds no\n"
+        "           instruction (only blank lines and comments)\n" +
+        std::string(BreakHardLinksHelp) +
+        "\n"
         "Every fault is reported on standard error as SCRIPT:LINE:COLUMN: error:\n"
         "message, with the line and a caret under the fault (an unknown instruction,\n"
         "a wrong number of values, a value not of its type, an Array parameter, a\n"
         "malformed directive, a script longer than a record); then OUT is left as\n"
         "it was and the exit code is 1. OUT is replaced in one step, never left half\n"
-        "written, and never when it is SCRIPT or one of the lists, or an existing\n"
-        "file of another size than a record (most likely an event file: use 'put').\n",
-        ArgumentSpec{{{"--psp", false}, {"--force", false}}, 3, 3},
+        "written, and never when it is SCRIPT or one of the seven lists, or an\n"
+        "existing file of another size than a record (most likely an event file:\n"
+        "use 'put').\n\n" +
+        std::string(WriterNote);
+    static const Command command{
+        "encode",
+        "encode [--psp] [--force] DIR SCRIPT OUT",
+        "write one event record from script text",
+        help,
+        ArgumentSpec{
+            {{"--psp", false}, {"--force", false}, AllowEmptyOption, BreakHardLinksOption}, 3, 3},
         runEncode,
     };
     return command;

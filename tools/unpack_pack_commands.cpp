@@ -1,18 +1,19 @@
 #include "events/event_record.h"
 #include "eventscript/event_file_text.h"
+#include "eventscript/folder_manifest.h"
 #include "platform/atomic_file.h"
 #include "tools/commands.h"
 #include "tools/error_printer.h"
 #include "tools/event_file_tables.h"
 #include "tools/file_argument.h"
-#include "tools/output_file.h"
 #include "tools/same_file.h"
 #include "tools/text_file.h"
+#include "tools/write_target.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,14 +24,13 @@ namespace {
 
 // The names of the folder's entries; a folder that cannot be read ends the
 // command with the reason.
-std::vector<std::string> entriesOf(const std::string& folder) {
-    std::error_code error;
+std::vector<std::string> entriesOf(const OpenFolder& folder) {
+    int error = folder.error();
     std::vector<std::string> names;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error))
-        names.push_back(entry->path().filename().string());
-    if (error)
-        throw CommandFailure(folder + ": cannot read the folder: " + error.message());
+    if (error == 0)
+        names = entryNames(folder, error);
+    if (error != 0)
+        throw CommandFailure(folder.path() + ": cannot read the folder: " + std::strerror(error));
     return names;
 }
 
@@ -38,61 +38,118 @@ bool isUnpackedFileName(const std::string& name) {
     return recordFileIndex(name) || name == TailFileName || name == PlatformFileName;
 }
 
-void makeFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
-        throw CommandFailure(folder + ": cannot make the folder: " + std::strerror(errno));
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw CommandFailure(folder + ": cannot make the folder: " + std::strerror(ENOTDIR));
+// Makes the folder name in parent, when missing, and opens it.
+OpenFolder madeFolder(const OpenFolder& parent, const std::string& name, const std::string& path) {
+    if (parent.error() != 0)
+        throw CommandFailure(path + ": cannot make the folder: " + std::strerror(parent.error()));
+    if (::mkdirat(parent.fd(), name.c_str(), 0777) != 0 && errno != EEXIST)
+        throw CommandFailure(path + ": cannot make the folder: " + std::strerror(errno));
+    OpenFolder folder(parent, name, path);
+    if (folder.error() != 0)
+        throw CommandFailure(path + ": cannot make the folder: " +
+                             std::strerror(folder.error() == ELOOP ? ENOTDIR : folder.error()));
+    return folder;
+}
+
+// FOLDER without the slashes that may end it, which name no file.
+std::string withoutEndingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+void removeIn(const OpenFolder& folder, const std::string& name) {
+    if (::unlinkat(folder.fd(), name.c_str(), 0) != 0 && errno != ENOENT)
+        throw CommandFailure(folder.pathOf(name) +
+                             ": cannot remove the file: " + std::strerror(errno));
 }
 
 int runUnpack(const CommandLine& line, ToolStreams& streams) {
     const bool isPSP = line.has("--psp");
+    const bool breakHardLinks = line.has(BreakHardLinksOption.name);
     const std::string& eventPath = line.arguments[1];
-    const std::string& folder = line.arguments[2];
+    const std::string folderPath = withoutEndingSlashes(line.arguments[2]);
     const std::unique_ptr<EventFileText> text = eventFileTextIn(line.arguments[0], true, streams);
     const std::string file = readInputFile(eventPath, streams.in);
-    makeFolder(folder);
+    // FOLDER is written in its parent's lock, through descriptors taken once:
+    // a link to FOLDER is followed here, and never again.
+    const ResolvedPath resolved = resolvePath(folderPath);
+    const OpenFolder parent(resolved.folder);
+    lockForWriting(parent, folderPath);
+    const OpenFolder folder = madeFolder(parent, resolved.name, folderPath);
     std::vector<std::string> earlier = entriesOf(folder);
     std::erase_if(earlier, [](const std::string& name) { return !isUnpackedFileName(name); });
     std::ranges::sort(earlier);
     if (!earlier.empty() && !line.has("--force"))
-        throw CommandFailure(folder + " already holds an unpacked event file (" + earlier.front() +
-                             (earlier.size() > 1 ? ", ..." : "") +
+        throw CommandFailure(folderPath + " already holds an unpacked event file (" +
+                             earlier.front() + (earlier.size() > 1 ? ", ..." : "") +
                              "); nothing written; --force replaces it");
     // --force replaces these: the event file read must not be one of them.
     for (const std::string& name : earlier)
-        refuseOutputOverInput(pathIn(folder, name), {eventPath});
+        refuseOutputOverInput(pathIn(folderPath, name), {eventPath});
+    removeAbandonedTemporaries(folder);
+    // Without its manifest the folder is known to be incomplete until the
+    // last record is written: pack refuses it meanwhile.
+    removeIn(folder, std::string(PlatformFileName));
+
     std::set<std::string> written;
+    std::string manifest;
+    const auto write = [&](const std::string& name, std::string_view contents, bool flush) {
+        ReplaceOptions options;
+        options.flush = flush;
+        replaceInFolder(streams, folder, name, pathIn(folderPath, name), contents, options,
+                        breakHardLinks);
+    };
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     unpackEventFile(bytes, isPSP, *text, [&](const std::string& name, std::string contents) {
-        const std::string path = pathIn(folder, name);
+        if (name == PlatformFileName) {
+            manifest = std::move(contents);
+            return;
+        }
         // Flushed once for the whole folder below, not file by file.
-        if (const int error = replaceFileContents(path, contents, ReplaceOptions{false, {}}))
-            throw CommandFailure(path + ": cannot write the file: " + writeFailureText(error));
+        write(name, contents, false);
         written.insert(name);
     });
     for (const std::string& name : earlier)
-        if (!written.contains(name) && ::unlink(pathIn(folder, name).c_str()) != 0)
-            throw CommandFailure(pathIn(folder, name) +
-                                 ": cannot remove the file: " + std::strerror(errno));
+        if (name != PlatformFileName && !written.contains(name))
+            removeIn(folder, name);
     if (const int error = flushFileSystem(folder))
-        throw CommandFailure(folder + ": cannot flush the folder to disk: " + std::strerror(error));
+        throw CommandFailure(folderPath +
+                             ": cannot flush the folder to disk: " + std::strerror(error));
+    write(std::string(PlatformFileName), manifest, true);
     return ExitSuccess;
 }
 
-// Refuses a folder unpacked for the other platform.
-void checkPlatform(const std::string& folder, const std::vector<std::string>& names, bool isPSP,
-                   std::istream& in) {
-    if (std::ranges::find(names, PlatformFileName) == names.end())
-        return;
+// The manifest of the folder that pack reads; refuses a folder without one,
+// with another platform's, or with one that cannot be read.
+FolderManifest manifestOf(const std::string& folder, const std::vector<std::string>& names,
+                          bool isPSP, std::istream& in) {
     const std::string path = pathIn(folder, PlatformFileName);
-    const std::optional<bool> named = platformNamed(readInputFile(path, in));
-    if (!named)
-        throw CommandFailure(path + " names neither PSX nor PSP; nothing written");
-    if (*named != isPSP)
-        throw CommandFailure(folder + " was unpacked for " + (*named ? "PSP" : "PSX") +
-                             (*named ? "; give --psp" : "; leave out --psp") + "; nothing written");
+    if (std::ranges::find(names, PlatformFileName) == names.end())
+        throw CommandFailure(
+            path + " is missing: an unpack that did not finish leaves none, and the folder may "
+                   "lack records; unpack again, or write the file by hand: PSX or PSP on its "
+                   "first line, then 'records N' and 'tail N' (the bytes of tail.bin); nothing "
+                   "written");
+    std::string fault;
+    const std::optional<FolderManifest> manifest =
+        readFolderManifest(readInputFile(path, in), fault);
+    if (!manifest)
+        throw CommandFailure(path + ": " + fault + "; nothing written");
+    if (manifest->isPSP != isPSP)
+        throw CommandFailure(folder + " was unpacked for " + (manifest->isPSP ? "PSP" : "PSX") +
+                             (manifest->isPSP ? "; give --psp" : "; leave out --psp") +
+                             "; nothing written");
+    return *manifest;
+}
+
+std::optional<std::uint64_t> tailSizeIn(const std::string& folder,
+                                        const std::vector<std::string>& names) {
+    struct stat info {};
+    const std::string path = pathIn(folder, TailFileName);
+    if (std::ranges::find(names, TailFileName) == names.end() || ::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::string gapText(const std::string& folder, std::pair<std::size_t, std::size_t> gap) {
@@ -104,14 +161,22 @@ std::string gapText(const std::string& folder, std::pair<std::size_t, std::size_
 
 int runPack(const CommandLine& line, ToolStreams& streams) {
     const bool isPSP = line.has("--psp");
+    const std::size_t recordSize = eventRecordSize(isPSP);
     const std::string& folder = line.arguments[1];
     const std::string& eventPath = line.arguments[2];
-    const std::vector<std::string> names = entriesOf(folder);
-    checkPlatform(folder, names, isPSP, streams.in);
+    const WriteTarget target(eventPath, line);
+    target.refuseHardLinks();
+    std::vector<std::string> names = entriesOf(OpenFolder(folder));
+    std::ranges::sort(names);
+    const FolderManifest manifest = manifestOf(folder, names, isPSP, streams.in);
+    const std::vector<FolderFault> faults =
+        unpackedFolderFaults(names, manifest, tailSizeIn(folder, names), recordSize);
+    for (const FolderFault& fault : faults)
+        reportError(streams, pathIn(folder, fault.file) + " " + fault.reason);
     const RecordFileRun run = recordFileRun(names);
     for (const auto& gap : run.missing)
         reportError(streams, gapText(folder, gap));
-    if (!run.missing.empty()) {
+    if (!faults.empty() || !run.missing.empty()) {
         reportError(streams, outputName(eventPath) + " not written");
         return ExitFailure;
     }
@@ -129,7 +194,7 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
         [&](std::size_t index) {
             return readInputFile(pathIn(folder, recordFileName(index)), streams.in);
         },
-        tail, text->instructions(), eventRecordSize(isPSP),
+        tail, text->instructions(), recordSize,
         [&](std::size_t index, std::string_view script, std::span<const SourceError> errors) {
             printSourceErrors(streams.err, pathIn(folder, recordFileName(index)), script, errors);
         });
@@ -137,53 +202,77 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
         reportError(streams, outputName(eventPath) + " not written");
         return ExitFailure;
     }
-    return writeOutputFile(streams, eventPath, *file);
+    target.write(streams, *file);
+    return ExitSuccess;
 }
 
 } // namespace
 
 const Command& unpackCommand() {
-    static const Command command{
-        "unpack",
-        "unpack [--psp] [--force] DIR EVENT-FILE FOLDER",
-        "write every record of an event file as a script text file",
+    static const std::string help =
         "Loads DIR/lists/*.lst once and writes each whole record of EVENT-FILE into\n"
         "FOLDER (made if missing) as script text, one file per record, named by the\n"
         "record's index in upper-case hexadecimal as the event list names events:\n"
         "000.txt, 001.txt, ... 1F3.txt (more digits only past FFF). Each file is a\n"
         "comment line '; NNN NAME' (the event's name from events_PSX_US.lst, control\n"
         "characters written as \\x0A) and then what 'decode' prints for the record.\n"
-        "Bytes after the last whole record go to FOLDER/tail.bin unchanged, and\n"
-        "FOLDER/platform.txt says PSX or PSP. 'pack' makes the same file again.\n\n"
+        "Bytes after the last whole record go to FOLDER/tail.bin unchanged.\n\n"
+        "FOLDER/platform.txt is the folder's manifest, three lines: PSX or PSP, then\n"
+        "'records N' (how many record files) and 'tail N' (the bytes of tail.bin,\n"
+        "0 without one). unpack removes it first and writes it last, once every\n"
+        "record is on disk, so that 'pack' refuses a folder that an interrupted\n"
+        "unpack left behind. 'pack' makes the same file again.\n\n"
         "  --psp    PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --force  replace an earlier unpacked file in FOLDER: its NNN.txt, tail.bin\n"
-        "           and platform.txt that this file does not give are removed\n\n"
+        "  --force  replace an earlier unpacked file in FOLDER: its NNN.txt and\n"
+        "           tail.bin that this file does not give are removed, and\n"
+        "           nothing else\n" +
+        std::string(BreakHardLinksHelp) +
+        "\n"
         "Without --force, a FOLDER that already holds any NNN.txt, tail.bin or\n"
         "platform.txt is refused. Each file is written under a temporary name and\n"
-        "renamed; the folder's file system is flushed to disk once at the end.\n"
+        "renamed, so a symbolic link in FOLDER is replaced, never written through;\n"
+        "the folder's file system is flushed to disk once before the manifest.\n"
         "Errors go to standard error with the file's name and the reason; the exit\n"
-        "code is then 1.\n",
-        ArgumentSpec{{{"--psp", false}, {"--force", false}}, 3, 3},
+        "code is then 1.\n\n"
+        "One command writes in FOLDER's parent folder at a time: another one waits\n"
+        "for it up to 10 seconds, then gives up.\n";
+    static const Command command{
+        "unpack",
+        "unpack [--psp] [--force] DIR EVENT-FILE FOLDER",
+        "write every record of an event file as a script text file",
+        help,
+        ArgumentSpec{{{"--psp", false}, {"--force", false}, BreakHardLinksOption}, 3, 3},
         runUnpack,
     };
     return command;
 }
 
 const Command& packCommand() {
-    static const Command command{
-        "pack",
-        "pack [--psp] DIR FOLDER EVENT-FILE",
-        "write an event file from a folder that 'unpack' wrote",
+    static const std::string help =
         "Loads DIR/lists/*.lst once and encodes FOLDER/000.txt up to the highest\n"
         "NNN.txt present, each into one record as 'encode' does, appends\n"
         "FOLDER/tail.bin when present and writes EVENT-FILE in one step ('-' for\n"
         "standard output). After 'unpack', the file is the same byte for byte.\n\n"
-        "  --psp  PSP records of 10240 bytes instead of PSX records of 8192\n\n"
-        "A FOLDER whose platform.txt names the other platform is refused, and so is\n"
-        "a missing number in the run (the missing file is named). Every fault of\n"
-        "every script is reported as FOLDER/NNN.txt:LINE:COLUMN: error: message; on\n"
-        "any error EVENT-FILE is left as it was and the exit code is 1.\n",
-        ArgumentSpec{{{"--psp", false}}, 3, 3},
+        "  --psp  PSP records of 10240 bytes instead of PSX records of 8192\n" +
+        std::string(BreakHardLinksHelp) +
+        "\n"
+        "FOLDER must be whole, as its manifest platform.txt says (see 'unpack'):\n"
+        "refused, each with the file it concerns, are a FOLDER without platform.txt\n"
+        "(an unpack that did not finish), one for the other platform, fewer or more\n"
+        "record files than its 'records', a tail.bin of another size than its\n"
+        "'tail' or of a record's size or more, a missing number in the run, and any\n"
+        "file named like a record in another letter case or with other digits\n"
+        "(1f3.txt, 01F3.txt). A platform.txt of one line, from an earlier unpack,\n"
+        "has no counts to check. Every fault of every script is reported as\n"
+        "FOLDER/NNN.txt:LINE:COLUMN: error: message; on any error EVENT-FILE is\n"
+        "left as it was and the exit code is 1.\n\n" +
+        std::string(WriterNote);
+    static const Command command{
+        "pack",
+        "pack [--psp] DIR FOLDER EVENT-FILE",
+        "write an event file from a folder that 'unpack' wrote",
+        help,
+        ArgumentSpec{{{"--psp", false}, BreakHardLinksOption}, 3, 3},
         runPack,
     };
     return command;

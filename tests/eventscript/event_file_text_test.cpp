@@ -1,6 +1,7 @@
 #include "events/event_record.h"
 #include "eventscript/event_file_diff.h"
 #include "eventscript/event_file_text.h"
+#include "eventscript/folder_manifest.h"
 #include "generators/script_tables.h"
 
 #include <gtest/gtest.h>
@@ -68,15 +69,51 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{";010 Name\n", std::nullopt}, HeaderCase{"; 01G\n", std::nullopt},
                       HeaderCase{"; -1\n", std::nullopt}, HeaderCase{"; note\n", std::nullopt},
                       HeaderCase{"End()\n", std::nullopt},
-                      HeaderCase{"; FFFFFFFFFFFFFFFFFFFFFFFF\n", std::nullopt}));
+                      HeaderCase{"; FFFFFFFFFFFFFFFFFFFFFFFF\n", std::nullopt},
+                      HeaderCase{";\t1F3\tName\n", std::nullopt}, HeaderCase{";\t \t1F3\n", 0x1F3},
+                      HeaderCase{"; add the bell scene later\n", std::nullopt},
+                      HeaderCase{"; 1f3 Name\n", std::nullopt},
+                      HeaderCase{"; 10 Name\n", std::nullopt}, HeaderCase{"; 0ACE\n", 0xACE},
+                      HeaderCase{";  010\n", 16}));
 
-TEST(PlatformFile, NamesThePlatformItWasWrittenFor) {
-    EXPECT_EQ(platformFileText(false), "PSX\n");
-    EXPECT_EQ(platformFileText(true), "PSP\n");
-    EXPECT_EQ(platformNamed("PSX\n"), false);
-    EXPECT_EQ(platformNamed(" PSP\r\n"), true);
-    EXPECT_EQ(platformNamed("psp\n"), std::nullopt);
-    EXPECT_EQ(platformNamed(""), std::nullopt);
+struct ManifestCase {
+    const char* text;
+    std::optional<FolderManifest> read;
+};
+
+void PrintTo(const ManifestCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.text));
+}
+
+class FolderManifestText : public ::testing::TestWithParam<ManifestCase> {};
+
+TEST_P(FolderManifestText, ReadsWhatUnpackWroteAndRefusesAnythingElse) {
+    std::string fault;
+    const std::optional<FolderManifest> read = readFolderManifest(GetParam().text, fault);
+    ASSERT_EQ(read.has_value(), GetParam().read.has_value()) << fault;
+    EXPECT_EQ(fault.empty(), read.has_value());
+    if (!read)
+        return;
+    EXPECT_EQ(read->isPSP, GetParam().read->isPSP);
+    EXPECT_EQ(read->records, GetParam().read->records);
+    EXPECT_EQ(read->tailBytes, GetParam().read->tailBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderManifestText,
+    ::testing::Values(ManifestCase{"PSX\nrecords 500\ntail 0\n", FolderManifest{false, 500, 0}},
+                      ManifestCase{"PSP\r\nrecords 2\r\ntail 17\r\n", FolderManifest{true, 2, 17}},
+                      ManifestCase{" PSX \n", FolderManifest{false, {}, {}}},
+                      ManifestCase{"PSP", FolderManifest{true, {}, {}}},
+                      ManifestCase{"psp\n", std::nullopt}, ManifestCase{"", std::nullopt},
+                      ManifestCase{"PSX\nrecords 5\n", std::nullopt},
+                      ManifestCase{"PSX\nrecords -1\ntail 0\n", std::nullopt},
+                      ManifestCase{"PSX\ntail 0\nrecords 5\n", std::nullopt},
+                      ManifestCase{"PSX\nrecords 5\ntail 0\nmore\n", std::nullopt}));
+
+TEST(FolderManifestWriting, IsWhatUnpackWrites) {
+    EXPECT_EQ(folderManifestText(FolderManifest{false, 500, 0}), "PSX\nrecords 500\ntail 0\n");
+    EXPECT_EQ(folderManifestText(FolderManifest{true, 3, 100}), "PSP\nrecords 3\ntail 100\n");
 }
 
 TEST(RecordFileRun, RunsToTheHighestNumberAndListsTheGaps) {
@@ -115,7 +152,7 @@ TEST_F(EventFileTextTest, UnpackWritesEveryRecordThenTheTailAndThePlatform) {
         {"000.txt", "; 000 Opening\nWait(00030)\n"},
         {"001.txt", "; 001 Caf\xC3\xA9\n.bytes 99\n"},
         {"tail.bin", std::string("\0\x07\0", 3)},
-        {"platform.txt", "PSX\n"}};
+        {"platform.txt", "PSX\nrecords 2\ntail 3\n"}};
     EXPECT_EQ(written, expected);
 }
 

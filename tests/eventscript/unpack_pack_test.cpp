@@ -1,5 +1,6 @@
 #include "events/event_record.h"
 #include "eventscript/event_file_text.h"
+#include "eventscript/folder_manifest.h"
 #include "generators/random_event_files.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,21 @@ TEST_P(UnpackPack, PackingAnUnpackedFolderGivesTheFileBack) {
         unpackEventFile(file, isPSP, text, [&](const std::string& name, std::string contents) {
             ASSERT_TRUE(folder.emplace(name, std::move(contents)).second) << name;
         });
-        ASSERT_EQ(platformNamed(folder.at(std::string(PlatformFileName))), isPSP);
+        std::string fault;
+        const std::optional<FolderManifest> manifest =
+            readFolderManifest(folder.at(std::string(PlatformFileName)), fault);
+        ASSERT_TRUE(manifest) << fault;
+        ASSERT_EQ(manifest->isPSP, isPSP);
         std::vector<std::string> names;
         for (const auto& entry : folder)
             names.push_back(entry.first);
+        const auto tailFile = folder.find(std::string(TailFileName));
+        ASSERT_TRUE(unpackedFolderFaults(names, *manifest,
+                                         tailFile == folder.end() ? std::nullopt
+                                                                  : std::optional<std::uint64_t>(
+                                                                        tailFile->second.size()),
+                                         eventRecordSize(isPSP))
+                        .empty());
         const RecordFileRun run = recordFileRun(names);
         ASSERT_TRUE(run.missing.empty());
         const auto tail = folder.find(std::string(TailFileName));

@@ -71,10 +71,10 @@ public:
     int renames() const { return renames_; }
     bool failed() const { return failed_; }
 
-    int createTemporary(char* pattern) const override {
+    int createTemporary(int folder, char* name) const override {
         if (fails(Step::CreateTemporary))
             return refuse(ENOSPC);
-        return AtomicWriteSteps::createTemporary(pattern);
+        return AtomicWriteSteps::createTemporary(folder, name);
     }
     int setMode(int fd, mode_t mode) const override {
         if (fails(Step::SetMode))
@@ -104,14 +104,14 @@ public:
         }
         return AtomicWriteSteps::close(fd);
     }
-    int rename(const char* from, const char* to) const override {
+    int rename(int folder, const char* from, const char* to) const override {
         if (fails(Step::Rename))
             return refuse(EXDEV);
-        const int result = AtomicWriteSteps::rename(from, to);
+        const int result = AtomicWriteSteps::rename(folder, from, to);
         renames_ += result == 0;
         return result;
     }
-    int flushFolder(const char* folder) const override {
+    int flushFolder(int folder) const override {
         if (fails(Step::FlushFolder))
             return refuse(EIO);
         return AtomicWriteSteps::flushFolder(folder);

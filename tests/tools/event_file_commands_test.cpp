@@ -14,15 +14,9 @@ namespace margrove {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::namesIn;
 using testing::runListsTool;
 using testing::SampleListFolder;
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Three PSX records and a partial one: a message, zeros, raw bytes.
 std::string sampleEventFile() {
@@ -57,7 +51,7 @@ TEST_F(EventFileCommands, UnpackWritesOneTextPerRecordThatPackMakesIntoTheSameFi
     EXPECT_EQ(folder.read("unpacked/001.txt"), "; 001 Line\\x0Abreak\n");
     EXPECT_EQ(folder.read("unpacked/002.txt"), "; 002\n.bytes 99 01\n");
     EXPECT_EQ(folder.read("unpacked/tail.bin"), std::string("\x10\x00\x07\x00\x00", 5));
-    EXPECT_EQ(folder.read("unpacked/platform.txt"), "PSX\n");
+    EXPECT_EQ(folder.read("unpacked/platform.txt"), "PSX\nrecords 3\ntail 5\n");
 
     const testing::ToolRun pack = run({"pack", unpacked, folder.file("OUT.EVT")});
     ASSERT_EQ(pack.code, 0) << pack.err;
@@ -109,7 +103,10 @@ TEST_F(EventFileCommands, PackNamesTheMissingFileAndTheFoldersPlatform) {
     fs::remove(folder.file("unpacked/001.txt"));
     const testing::ToolRun gap = run({"pack", unpacked, folder.file("OUT.EVT")});
     EXPECT_EQ(gap.code, 1);
-    EXPECT_EQ(gap.err, "margrove-lists: " + unpacked + "/001.txt is missing\nmargrove-lists: " +
+    EXPECT_EQ(gap.err, "margrove-lists: " + unpacked +
+                           "/platform.txt says the folder holds 3 record files, but it holds 2; "
+                           "unpack again with --force\nmargrove-lists: " +
+                           unpacked + "/001.txt is missing\nmargrove-lists: " +
                            folder.file("OUT.EVT") + " not written\n");
     EXPECT_FALSE(fs::exists(folder.file("OUT.EVT")));
 }
@@ -128,7 +125,9 @@ TEST_F(EventFileCommands, PutReplacesOneRecordAndKeepsTheOldFileBesideIt) {
     EXPECT_TRUE(fs::is_symlink(folder.file("link.EVT")));
     EXPECT_EQ(fs::status(events).permissions(), static_cast<fs::perms>(0640));
 
-    ASSERT_EQ(run({"put", "--no-backup", events, "2", folder.write("e.txt", "")}).code, 0);
+    ASSERT_EQ(
+        run({"put", "--no-backup", "--allow-empty", events, "2", folder.write("e.txt", "")}).code,
+        0);
     EXPECT_EQ(folder.read("TEST.EVT~"), sampleEventFile());
 }
 
@@ -141,7 +140,7 @@ struct PutRefusal {
 class PutRefuses : public EventFileCommands, public ::testing::WithParamInterface<PutRefusal> {};
 
 TEST_P(PutRefuses, AndWritesNothing) {
-    folder.write("s.txt", "; 010 Name\n");
+    folder.write("s.txt", "; 010 Name\nDisplayMessage(1,2)\n");
     std::vector<std::string> words = {"put", events};
     for (const std::string& word : GetParam().words)
         words.push_back(word == "{S}" ? folder.file("s.txt") : word);
@@ -186,7 +185,7 @@ TEST_F(EventFileCommands, UnpackNeverWritesOverTheFileItReads) {
 TEST_F(EventFileCommands, PutRefusesABackupNameTooLongForTheFolder) {
     const std::string longest(255, 'E');
     const std::string file = folder.write(longest, sampleEventFile());
-    const std::string script = folder.write("s.txt", "");
+    const std::string script = folder.write("s.txt", "DisplayMessage(1,2)\n");
     const testing::ToolRun put = run({"put", file, "0", script});
     EXPECT_EQ(put.code, 1);
     EXPECT_EQ(put.err, "margrove-lists: " + file +
@@ -200,8 +199,8 @@ TEST_F(EventFileCommands, PutRefusesABackupNameTooLongForTheFolder) {
 class FailingStep : public AtomicWriteSteps {
 public:
     explicit FailingStep(int step) : step_(step) {}
-    int createTemporary(char* pattern) const override {
-        return step_ == 0 ? refuse() : AtomicWriteSteps::createTemporary(pattern);
+    int createTemporary(int folder, char* name) const override {
+        return step_ == 0 ? refuse() : AtomicWriteSteps::createTemporary(folder, name);
     }
     int setMode(int fd, mode_t mode) const override {
         return step_ == 1 ? refuse() : AtomicWriteSteps::setMode(fd, mode);
@@ -217,8 +216,8 @@ public:
         }
         return AtomicWriteSteps::close(fd);
     }
-    int rename(const char* from, const char* to) const override {
-        return step_ == 5 ? refuse() : AtomicWriteSteps::rename(from, to);
+    int rename(int folder, const char* from, const char* to) const override {
+        return step_ == 5 ? refuse() : AtomicWriteSteps::rename(folder, from, to);
     }
 
 private:

@@ -3,6 +3,8 @@
 #include "support/list_fixture.h"
 #include "tools/tool.h"
 
+#include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +29,14 @@ inline ToolRun runListsTool(const std::vector<std::string>& words, const std::st
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+// The names of the entries of folder.
+inline std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 // A working folder with a small but complete set of list files.

@@ -148,5 +148,38 @@ TEST(Locale, ChoosesTheCodePage) {
     EXPECT_EQ(runTool({"export", list}, "C").out, "\xE2\x80\x9A\xC2\xA0\n");
 }
 
+// Two puts started together, as a script in one terminal and a build in
+// another do: the second waits for the first, and neither change is lost.
+TEST(Concurrency, TwoPutsAtOnceBothLand) {
+    testing::TempFolder work;
+    ASSERT_EQ(runTool({"unpack", Samples, Samples + "/TEST.EVT", work.file("unpacked")}).code, 0);
+    // Each record's script without its header, put in the other's place.
+    const auto body = [&](const char* name) {
+        const std::string text = work.read(std::string("unpacked/") + name);
+        return text.substr(text.find('\n') + 1);
+    };
+    const std::string one = work.write("one.txt", body("001.txt"));
+    const std::string two = work.write("two.txt", body("002.txt"));
+    const std::string original = fileBytes(Samples + "/TEST.EVT");
+    ASSERT_NE(original.substr(8192, 8192), original.substr(2 * 8192, 8192));
+    std::string swapped = original;
+    swapped.replace(8192, 8192, original.substr(2 * 8192, 8192));
+    swapped.replace(2 * 8192, 8192, original.substr(8192, 8192));
+    const std::string events = work.file("TEST.EVT");
+    const auto put = [&](const std::string& index, const std::string& script,
+                         const std::string& code) {
+        return "( " + quoted(Tool) + " put --no-backup " + quoted(Samples) + " " + quoted(events) +
+               " " + index + " " + quoted(script) + " 2>>" + quoted(work.file("err")) +
+               "; echo $? >" + quoted(work.file(code)) + " ) &";
+    };
+    const std::string both = put("2", one, "code1") + " " + put("1", two, "code2") + " wait";
+    for (int round = 0; round < 20; ++round) {
+        work.write("TEST.EVT", original);
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        ASSERT_EQ(work.read("code1") + work.read("code2"), "0\n0\n") << work.read("err");
+        ASSERT_EQ(fileBytes(events), swapped) << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace margrove

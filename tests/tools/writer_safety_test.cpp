@@ -1,0 +1,395 @@
+// The writing commands under what modders do to them: a second command at
+// the same time, links that change during a run, folders that an interrupted
+// unpack left behind, files of other owners and with other names.
+
+#include "platform/atomic_file.h"
+#include "platform/exclusive_lock.h"
+#include "support/other_user.h"
+#include "tool_fixture.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace margrove {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::namesIn;
+using testing::runListsTool;
+using testing::SampleListFolder;
+using testing::ToolRun;
+
+constexpr uid_t Nobody = 65534;
+
+// Three PSX records, each a message, and no tail.
+std::string threeRecords() {
+    std::string file(3 * 8192, '\0');
+    for (int record = 0; record < 3; ++record)
+        file.replace(static_cast<std::size_t>(record) * 8192, 4, "\x10\x34\x12\x05");
+    return file;
+}
+
+// What threeRecords holds after record is put from "DisplayMessage(ABCD,01)".
+std::string withRecordChanged(std::string file, std::size_t record) {
+    file.replace(record * 8192, 4, "\x10\xCD\xAB\x01");
+    return file;
+}
+
+// Runs action once, the first time a write reaches its flush: the moment
+// between the temporary file's bytes and the rename.
+class AtFirstFlush : public AtomicWriteSteps {
+public:
+    explicit AtFirstFlush(std::function<void()> action) : action_(std::move(action)) {}
+    int flush(int fd) const override {
+        if (action_)
+            std::exchange(action_, nullptr)();
+        return AtomicWriteSteps::flush(fd);
+    }
+
+private:
+    mutable std::function<void()> action_;
+};
+
+// A descriptor that holds its file or folder locked as another command would.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~HeldLock() { ::close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int fd_;
+};
+
+class WriterSafety : public ::testing::Test {
+protected:
+    WriterSafety() {
+        events = folder.write("TEST.EVT", threeRecords());
+        script = folder.write("s.txt", "DisplayMessage(ABCD,01)\n");
+    }
+
+    ToolRun run(std::vector<std::string> words) {
+        words.insert(words.begin() + 1, folder.path());
+        return runListsTool(words);
+    }
+
+    SampleListFolder folder;
+    std::string events;
+    std::string script;
+    std::string unpacked = folder.file("unpacked");
+};
+
+// --- One writer at a time -------------------------------------------------------
+
+TEST_F(WriterSafety, ASecondPutWaitsForTheFirstAndGivesUpWithAReasonNeverLosingAChange) {
+    const WriterWaitOverride shortWait(std::chrono::milliseconds(50));
+    ToolRun second;
+    const AtFirstFlush between([&] { second = run({"put", "--no-backup", events, "2", script}); });
+    const AtomicWriteStepsOverride installed(between);
+    const ToolRun first = run({"put", "--no-backup", events, "1", script});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(second.err, "margrove-lists: " + events + ": another margrove-lists is writing in " +
+                              folder.path() + "\n");
+    EXPECT_EQ(folder.read("TEST.EVT"), withRecordChanged(threeRecords(), 1));
+}
+
+TEST_F(WriterSafety, EveryWritingCommandWaitsForTheFoldersLock) {
+    const WriterWaitOverride shortWait(std::chrono::milliseconds(50));
+    ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
+    const HeldLock held(folder.path());
+    const std::string out = folder.file("OUT.EVT");
+    const std::vector<std::vector<std::string>> commands = {
+        {"put", events, "1", script},
+        {"pack", unpacked, out},
+        {"encode", script, out},
+        {"unpack", "--force", events, unpacked},
+    };
+    for (const auto& words : commands) {
+        const ToolRun refused = run(words);
+        EXPECT_EQ(refused.code, 1) << words[0];
+        EXPECT_NE(refused.err.find("another margrove-lists is writing in " + folder.path()),
+                  std::string::npos)
+            << refused.err;
+    }
+    EXPECT_EQ(folder.read("TEST.EVT"), threeRecords());
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(WriterSafety, TemporaryFilesOfKilledRunsGoButOnesInUseStay) {
+    folder.write(".margrove-Ab3dEf", std::string(1000, 'x'));
+    const std::string inUse = folder.write(".margrove-InUse1", "being written");
+    const std::string lookalike = folder.write(".margrove-notmine", "a longer name");
+    const HeldLock held(inUse);
+    ASSERT_EQ(run({"put", "--no-backup", events, "1", script}).code, 0);
+    EXPECT_EQ(namesIn(folder.path()),
+              (std::set<std::string>{"TEST.EVT", "s.txt", "lists", ".margrove-InUse1",
+                                     ".margrove-notmine"}));
+}
+
+// --- Links ----------------------------------------------------------------------
+
+TEST_F(WriterSafety, PutWorksOnTheFileItsLinkLedToWhenTheLinkIsRepointed) {
+    const std::string other = folder.write("B.EVT", "B's own bytes");
+    const std::string link = folder.file("link.EVT");
+    fs::create_symlink("TEST.EVT", link);
+    const AtFirstFlush repoint([&] {
+        fs::remove(link);
+        fs::create_symlink("B.EVT", link);
+    });
+    const AtomicWriteStepsOverride installed(repoint);
+    ASSERT_EQ(run({"put", link, "1", script}).code, 0);
+    EXPECT_EQ(folder.read("TEST.EVT"), withRecordChanged(threeRecords(), 1));
+    EXPECT_EQ(folder.read("TEST.EVT~"), threeRecords());
+    EXPECT_EQ(folder.read("B.EVT"), "B's own bytes");
+    EXPECT_FALSE(fs::exists(other + "~"));
+}
+
+TEST_F(WriterSafety, ABackupNameThatIsALinkIsReplacedNotFollowed) {
+    const std::string kept = folder.write("elsewhere/keep.txt", "keep me");
+    fs::create_symlink(kept, events + "~");
+    ASSERT_EQ(run({"put", events, "1", script}).code, 0);
+    EXPECT_EQ(folder.read("elsewhere/keep.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(events + "~"));
+    EXPECT_EQ(folder.read("TEST.EVT~"), threeRecords());
+}
+
+TEST_F(WriterSafety, UnpackReplacesALinkInsideTheFolderNotItsTarget) {
+    ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
+    const std::string kept = folder.write("other/keep.txt", "keep me");
+    fs::remove(unpacked + "/001.txt");
+    fs::create_symlink("../other/keep.txt", unpacked + "/001.txt");
+    ASSERT_EQ(run({"unpack", "--force", events, unpacked}).code, 0);
+    EXPECT_EQ(folder.read("other/keep.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(unpacked + "/001.txt"));
+    EXPECT_EQ(folder.read("unpacked/001.txt"), "; 001 Line\\x0Abreak\nDisplayMessage(1234,05)\n");
+}
+
+// --- Owner, mode and hard links ---------------------------------------------------
+
+TEST_F(WriterSafety, TheFileAndItsBackupKeepTheOwnerAndTheMode) {
+    ::chmod(events.c_str(), 0600);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(events.c_str(), Nobody, Nobody), 0);
+    }
+    const ToolRun put = run({"put", events, "1", script});
+    ASSERT_EQ(put.code, 0) << put.err;
+    EXPECT_EQ(put.err, "");
+    for (const std::string& path : {events, events + "~"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << path;
+        EXPECT_EQ(info.st_uid, root ? Nobody : ::geteuid()) << path;
+    }
+}
+
+TEST_F(WriterSafety, AnOwnerThatCannotBeKeptIsReplacedAndSaidSo) {
+    ::chmod(events.c_str(), 0666);
+    ::chmod(script.c_str(), 0644);
+    testing::handToUnprivileged(folder.file("lists"));
+    testing::handToUnprivileged(script);
+    ASSERT_EQ(::chown(folder.path().c_str(), ::geteuid() == 0 ? Nobody : ::geteuid(), -1), 0);
+    // As root the event file stays root's while nobody replaces it.
+    const bool otherOwner = ::geteuid() == 0;
+    const int code = testing::runInChild([&] {
+        if (!testing::becomeUnprivileged())
+            return testing::ChildNotSetUp;
+        const ToolRun put = run({"put", "--no-backup", events, "1", script});
+        const std::string said = "margrove-lists: " + events +
+                                 ": the owner changed from root:root to nobody:nogroup, since "
+                                 "this process may not give the file its owner\n";
+        if (put.code != 0)
+            return 1;
+        return (put.err == said) == otherOwner ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0) << "1: put failed, 2: the owner's line is wrong, 3: no other user";
+    EXPECT_EQ(folder.read("TEST.EVT"), withRecordChanged(threeRecords(), 1));
+}
+
+TEST_F(WriterSafety, AFileWithOtherHardLinksIsRefusedUnlessAskedToBreakThem) {
+    const std::string second = folder.file("second-name.EVT");
+    fs::create_hard_link(events, second);
+    const ToolRun refused = run({"put", events, "1", script});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "margrove-lists: " + events +
+                               " has 2 hard links: replacing it would leave the other names "
+                               "with the old contents; nothing written; --break-hard-links "
+                               "replaces this name alone\n");
+    EXPECT_FALSE(fs::exists(events + "~"));
+
+    const ToolRun broken = run({"put", "--break-hard-links", events, "1", script});
+    ASSERT_EQ(broken.code, 0) << broken.err;
+    EXPECT_EQ(broken.err, "margrove-lists: " + events +
+                              " had 2 hard links: this name alone was replaced; the other names "
+                              "keep the old contents\n");
+    EXPECT_EQ(folder.read("TEST.EVT"), withRecordChanged(threeRecords(), 1));
+    EXPECT_EQ(folder.read("second-name.EVT"), threeRecords());
+}
+
+// --- Folders that know they are whole -----------------------------------------------
+
+// Fails the n-th temporary file's creation: a disk that fills up midway.
+class FullAfter : public AtomicWriteSteps {
+public:
+    explicit FullAfter(int files) : left_(files) {}
+    int createTemporary(int folder, char* name) const override {
+        if (left_-- > 0)
+            return AtomicWriteSteps::createTemporary(folder, name);
+        errno = ENOSPC;
+        return -1;
+    }
+
+private:
+    mutable int left_;
+};
+
+TEST_F(WriterSafety, AFolderThatAnUnpackDidNotFinishIsRefusedByPack) {
+    ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
+    folder.write("one.EVT", threeRecords().substr(0, 8192));
+    {
+        const FullAfter full(0);
+        const AtomicWriteStepsOverride installed(full);
+        EXPECT_EQ(run({"unpack", "--force", folder.file("one.EVT"), unpacked}).code, 1);
+    }
+    const ToolRun pack = run({"pack", unpacked, folder.file("OUT.EVT")});
+    EXPECT_EQ(pack.code, 1);
+    EXPECT_NE(pack.err.find(unpacked + "/platform.txt is missing: an unpack that did not "
+                                       "finish leaves none"),
+              std::string::npos)
+        << pack.err;
+    EXPECT_FALSE(fs::exists(folder.file("OUT.EVT")));
+}
+
+struct FolderDamage {
+    const char* name;
+    std::function<void(const testing::TempFolder& folder)> damage;
+    std::string said;             // after "margrove-lists: FOLDER/"
+    bool reportsEachFault = true; // then says that OUT is not written
+};
+
+void PrintTo(const FolderDamage& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PackRefusesADamagedFolder : public WriterSafety,
+                                  public ::testing::WithParamInterface<FolderDamage> {};
+
+TEST_P(PackRefusesADamagedFolder, NamingTheFile) {
+    folder.write("tailed.EVT", threeRecords() + "tail");
+    ASSERT_EQ(run({"unpack", folder.file("tailed.EVT"), unpacked}).code, 0);
+    EXPECT_EQ(folder.read("unpacked/platform.txt"), "PSX\nrecords 3\ntail 4\n");
+    GetParam().damage(folder);
+    const ToolRun pack = run({"pack", unpacked, folder.file("OUT.EVT")});
+    EXPECT_EQ(pack.code, 1);
+    const std::string notWritten =
+        GetParam().reportsEachFault ? "margrove-lists: " + folder.file("OUT.EVT") + " not written\n"
+                                    : "";
+    EXPECT_EQ(pack.err, "margrove-lists: " + unpacked + "/" + GetParam().said + "\n" + notWritten);
+    EXPECT_FALSE(fs::exists(folder.file("OUT.EVT")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PackRefusesADamagedFolder,
+    ::testing::Values(
+        FolderDamage{"last_record_gone",
+                     [](const auto& folder) { fs::remove(folder.file("unpacked/002.txt")); },
+                     "platform.txt says the folder holds 3 record files, but it holds 2; unpack "
+                     "again with --force"},
+        FolderDamage{"record_renamed_to_lower_case",
+                     [](const auto& folder) {
+                         fs::rename(folder.file("unpacked/002.txt"),
+                                    folder.file("unpacked/00a.txt"));
+                         fs::copy_file(folder.file("unpacked/001.txt"),
+                                       folder.file("unpacked/002.txt"));
+                     },
+                     "00a.txt is named like a record file, but not as unpack names them "
+                     "(upper-case hexadecimal, at least three digits, then .txt); rename or "
+                     "remove it"},
+        FolderDamage{"tail_of_another_size",
+                     [](const auto& folder) { folder.write("unpacked/tail.bin", "tai"); },
+                     "tail.bin holds 3 bytes, but platform.txt says tail 4"},
+        FolderDamage{"tail_gone",
+                     [](const auto& folder) { fs::remove(folder.file("unpacked/tail.bin")); },
+                     "tail.bin is missing, but platform.txt says tail 4"},
+        FolderDamage{
+            "tail_of_a_whole_record",
+            [](const auto& folder) { folder.write("unpacked/tail.bin", std::string(8192, 't')); },
+            "tail.bin holds 8192 bytes, a whole record or more (8192); the bytes "
+            "after the last record are fewer"},
+        FolderDamage{"manifest_garbled",
+                     [](const auto& folder) {
+                         folder.write("unpacked/platform.txt", "PSX\nrecords three\ntail 4\n");
+                     },
+                     "platform.txt: after the platform it must hold the lines 'records N' and "
+                     "'tail N', and nothing else; nothing written",
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WriterSafety, AFolderFromBeforeTheCountsStillPacks) {
+    ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
+    folder.write("unpacked/platform.txt", "PSX\n");
+    ASSERT_EQ(run({"pack", unpacked, folder.file("OUT.EVT")}).code, 0);
+    EXPECT_EQ(folder.read("OUT.EVT"), threeRecords());
+}
+
+TEST_F(WriterSafety, UnpackForcedOverAnotherFileRemovesOnlyWhatThisFileDoesNotHave) {
+    folder.write("tailed.EVT", threeRecords() + "tail");
+    ASSERT_EQ(run({"unpack", folder.file("tailed.EVT"), unpacked}).code, 0);
+    folder.write("unpacked/notes.md", "mine");
+    folder.write("unpacked/1f3.txt", "not a record name");
+    folder.write("one.EVT", threeRecords().substr(0, 8192));
+    ASSERT_EQ(run({"unpack", "--force", folder.file("one.EVT"), unpacked}).code, 0);
+    EXPECT_EQ(namesIn(unpacked),
+              (std::set<std::string>{"000.txt", "platform.txt", "notes.md", "1f3.txt"}));
+    EXPECT_EQ(folder.read("unpacked/platform.txt"), "PSX\nrecords 1\ntail 0\n");
+}
+
+// --- What put and encode refuse -----------------------------------------------------
+
+TEST_F(WriterSafety, AScriptWithoutAnInstructionIsRefusedUnlessAllowed) {
+    const std::string empty = folder.write("empty.txt", "; 001 Line\n\n  ; nothing yet\n");
+    const std::string out = folder.file("OUT.REC");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> commands = {
+        {{"put", events, "1", empty}, events},
+        {{"encode", empty, out}, out},
+    };
+    for (const auto& [words, written] : commands) {
+        const ToolRun refused = run(words);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err, "margrove-lists: " + empty +
+                                   " holds no instruction, so the record would be all zeros; " +
+                                   written + " not written; --allow-empty writes it\n");
+        std::vector<std::string> allowed = words;
+        allowed.insert(allowed.begin() + 1, "--allow-empty");
+        EXPECT_EQ(run(allowed).code, 0) << words[0];
+    }
+    EXPECT_EQ(folder.read("OUT.REC"), std::string(8192, '\0'));
+}
+
+TEST_F(WriterSafety, NoListFileIsEverReplaced) {
+    for (const char* list :
+         {"lists/descriptions.lst", "lists/events_PSX_US.lst", "lists/instructions.lst"}) {
+        const std::string path = folder.file(list);
+        const std::string before = folder.read(list);
+        const ToolRun encode = run({"encode", "--force", script, path});
+        EXPECT_EQ(encode.code, 1) << list;
+        EXPECT_NE(encode.err.find(path + " is the same file as " + path), std::string::npos)
+            << encode.err;
+        const ToolRun put = run({"put", path, "0", script});
+        EXPECT_EQ(put.code, 1) << list;
+        EXPECT_EQ(folder.read(list), before);
+    }
+}
+
+} // namespace
+} // namespace margrove

@@ -1,0 +1,100 @@
+#include "tools/write_target.h"
+
+#include "platform/exclusive_lock.h"
+#include "tools/file_argument.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+namespace margrove::tools {
+
+namespace {
+
+std::string userName(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry ? entry->pw_name : std::to_string(user);
+}
+
+std::string groupName(gid_t group) {
+    const struct group* entry = ::getgrgid(group);
+    return entry ? entry->gr_name : std::to_string(group);
+}
+
+std::string linksText(nlink_t links) {
+    return std::to_string(links) + " hard links";
+}
+
+[[noreturn]] void refuseLinks(const std::string& path, nlink_t links) {
+    throw CommandFailure(path + " has " + linksText(links) +
+                         ": replacing it would leave the other names with the old contents; "
+                         "nothing written; --break-hard-links replaces this name alone");
+}
+
+} // namespace
+
+void lockForWriting(const OpenFolder& folder, const std::string& file) {
+    if (folder.error() != 0)
+        return;
+    if (!lockExclusively(folder.fd()))
+        throw CommandFailure(file + ": another " + std::string(ToolName) + " is writing in " +
+                             folder.path());
+    removeAbandonedTemporaries(folder);
+}
+
+void reportReplacement(ToolStreams& streams, const std::string& path,
+                       const ReplaceOutcome& outcome) {
+    if (outcome.error == HasHardLinks)
+        refuseLinks(path, outcome.links);
+    if (outcome.error != 0)
+        throw CommandFailure(path + ": cannot write the file: " + writeFailureText(outcome.error));
+    if (const auto& change = outcome.ownerChange)
+        reportError(streams, path + ": the owner changed from " + userName(change->fromUser) + ":" +
+                                 groupName(change->fromGroup) + " to " + userName(change->toUser) +
+                                 ":" + groupName(change->toGroup) +
+                                 ", since this process may not give the file its owner");
+}
+
+void replaceInFolder(ToolStreams& streams, const OpenFolder& folder, const std::string& name,
+                     const std::string& path, std::string_view bytes, ReplaceOptions options,
+                     bool breakHardLinks) {
+    options.refuseHardLinks = !breakHardLinks;
+    const ReplaceOutcome outcome = replaceFileIn(folder, name, bytes, options);
+    reportReplacement(streams, path, outcome);
+    if (outcome.links > 1)
+        reportError(streams, path + " had " + linksText(outcome.links) +
+                                 ": this name alone was replaced; the other names keep the old "
+                                 "contents");
+}
+
+WriteTarget::WriteTarget(const std::string& path, const CommandLine& line)
+    : path_(path), breakHardLinks_(line.has(BreakHardLinksOption.name)) {
+    if (isStandardStream(path))
+        return;
+    ResolvedPath resolved = resolvePath(path);
+    folder_.emplace(std::move(resolved.folder));
+    name_ = std::move(resolved.name);
+    lockForWriting(*folder_, path);
+}
+
+void WriteTarget::write(ToolStreams& streams, std::string_view bytes,
+                        const ReplaceOptions& options) const {
+    if (isStandardOutput()) {
+        // A failing standard output is reported when the tool flushes it.
+        streams.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return;
+    }
+    replaceInFolder(streams, *folder_, name_, path_, bytes, options, breakHardLinks_);
+}
+
+void WriteTarget::refuseHardLinks() const {
+    struct stat info {};
+    if (isStandardOutput() || breakHardLinks_ ||
+        ::fstatat(folder_->fd(), name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_nlink < 2)
+        return;
+    refuseLinks(path_, info.st_nlink);
+}
+
+} // namespace margrove::tools
