@@ -1,12 +1,14 @@
 #include "discimage/cue_sheet.h"
 #include "discimage/image_error.h"
 #include "discimage/image_files.h"
+#include "platform/escaped_name.h"
 #include "tools/commands.h"
 #include "tools/output_file.h"
 #include "tools/same_file.h"
 #include "tools/text_file.h"
 
 #include <array>
+#include <filesystem>
 
 namespace margrove::tools {
 
@@ -36,6 +38,12 @@ template <typename Body> auto inImage(const std::string& path, Body body) {
     }
 }
 
+// The folder that holds the file at path, as a message names it.
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 int runList(const CommandLine& line, ToolStreams& streams) {
     const std::string path = disc::imageFilePath(line.arguments[0]);
     const PositionedFile image(path, PositionedFile::Access::Read);
@@ -43,7 +51,7 @@ int runList(const CommandLine& line, ToolStreams& streams) {
         const disc::SectorReader reader(image);
         std::string text;
         for (const disc::ImageFileEntry& file : disc::listFiles(reader))
-            text += file.path + '\t' + std::to_string(file.entry.size) + '\t' +
+            text += escapedName(file.path) + '\t' + std::to_string(file.entry.size) + '\t' +
                     std::to_string(file.entry.firstSector()) + '\t' +
                     std::string(disc::fileKindName(disc::fileKind(reader, file.entry))) + '\n';
         return text;
@@ -77,6 +85,10 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
     const disc::MemoryBytes bytes(
         std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size()));
     PositionedFile image(path, PositionedFile::Access::ReadWrite);
+    // Held until the image is closed, past the last write and sync: two puts
+    // at once would interleave their sectors.
+    if (!image.lockExclusively())
+        throw DiscImageError(path + ": another margrove-lists is writing in " + folderOf(path));
     inImage(path, [&] {
         const disc::SectorReader reader(image);
         disc::writeFileBytes(image, reader, disc::findFile(reader, line.arguments[1]), bytes);
