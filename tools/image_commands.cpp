@@ -23,7 +23,11 @@ constexpr std::string_view ImageNote =
     "the size and the sync pattern, or a .cue sheet, whose first data track's\n"
     "file is used. PATH matches without regard to case, with or without a\n"
     "leading / and a version (;1); a missing PATH names the entries of its\n"
-    "deepest folder that exists.\n";
+    "deepest folder that exists (the first 20, and how many more).\n\n"
+    "Names from the image are shown escaped, in the listing and in every\n"
+    "message: a control character, a byte that is not UTF-8 and a backslash as\n"
+    "\\xHH (a backslash is \\x5C). PATH may be written so: \\xHH, in either\n"
+    "case, stands for the byte HH, and any other backslash for itself.\n";
 
 // Runs body, which reads the image at path, and puts the image's path before
 // a failure's text that does not name a file yet.
@@ -127,17 +131,23 @@ const Command& imageGetCommand() {
 const Command& imagePutCommand() {
     static const std::string help =
         "Replaces the bytes of the file PATH inside IMAGE by the bytes of FILE (- for\n"
-        "standard input), in place. FILE must have exactly the size of the file in the image; "
-        "otherwise\n"
-        "nothing is written and the message gives both sizes. Only the file's own\n"
-        "sectors are written, each whole with one write: a raw sector keeps its sync,\n"
-        "header and subheader and gets its EDC and P and Q parity recomputed. The\n"
-        "image is synced at the end. If a write fails midway, the message says how\n"
-        "many of the file's sectors were written; running the same put again\n"
-        "completes it.\n\n"
+        "standard input), in place. FILE must have exactly the size of the file in\n"
+        "the image; otherwise nothing is written and the message gives both sizes.\n"
+        "Only the file's own sectors are written, each whole with one write: a raw\n"
+        "sector keeps its sync, header and subheader and gets its EDC and P and Q\n"
+        "parity recomputed. The image is synced at the end. If a write fails\n"
+        "midway, the message says how many of the file's sectors were written;\n"
+        "running the same put again completes it.\n\n"
+        "The put holds an exclusive flock on the image file itself (for a cue sheet,\n"
+        "the data track's file) from its first read to its last write and sync. A\n"
+        "second put into the image waits up to 10 seconds, then exits 1 with\n"
+        "\"IMAGE: another margrove-lists is writing in FOLDER\", FOLDER being the\n"
+        "image's folder.\n\n"
         "Refused, with the reason: files in Form 2 or mixed sectors, interleaved or\n"
-        "multi-extent files, an image whose sectors match no known layout, an image\n"
-        "that is not writable, and FILE being the image itself.\n\n" +
+        "multi-extent files, a file whose sectors overlap the file system's own\n"
+        "structures (the system area, the volume descriptors, a path table or a\n"
+        "directory; the message names them), an image whose sectors match no known\n"
+        "layout, an image that is not writable, and FILE being the image itself.\n\n" +
         std::string(ImageNote);
     static const Command command{
         "image put", "image put IMAGE PATH FILE", "replace a file inside a disc image in place",
