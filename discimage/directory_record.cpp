@@ -1,5 +1,6 @@
 #include "discimage/directory_record.h"
 
+#include "discimage/byte_order.h"
 #include "discimage/image_error.h"
 
 #include <limits>
@@ -14,20 +15,6 @@ constexpr std::uint8_t DirectoryFlag = 0x02;
 constexpr std::uint8_t MultiExtentFlag = 0x80;
 constexpr unsigned XaForm2Attribute = 0x1000;
 constexpr unsigned XaInterleavedAttribute = 0x2000;
-
-std::uint32_t littleEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t n) {
-    std::uint32_t value = 0;
-    for (std::size_t i = n; i-- > 0;)
-        value = (value << 8) | bytes[at + i];
-    return value;
-}
-
-std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t n) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        value = (value << 8) | bytes[at + i];
-    return value;
-}
 
 // A field stored little-endian, then big-endian (ECMA-119, 7.2.3 and 7.3.3).
 std::uint32_t bothByteOrders(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t n,

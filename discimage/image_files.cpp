@@ -1,7 +1,9 @@
 #include "discimage/image_files.h"
 
+#include "discimage/file_system_areas.h"
 #include "discimage/image_error.h"
 #include "discimage/raw_sector.h"
+#include "platform/escaped_name.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +11,6 @@
 namespace margrove::disc {
 
 namespace {
-
-constexpr std::uint64_t VolumeDescriptorSector = 16;
 
 std::uint64_t sectorsOf(const Extent& extent) {
     return (std::uint64_t{extent.length} + UserDataSize - 1) / UserDataSize;
@@ -64,11 +64,11 @@ FileKind fileKind(const SectorReader& reader, const ImageEntry& file) {
             shared = kind;
         }
     }
-    return asFileKind(shared.value_or(reader.kindAt(VolumeDescriptorSector)));
+    return asFileKind(shared.value_or(reader.kindAt(FirstVolumeDescriptor)));
 }
 
 void checkWholeBlocks(const SectorReader& reader, const ImageFileEntry& file) {
-    const std::string& path = file.path;
+    const std::string path = escapedName(file.path);
     if (file.entry.interleaved)
         throw DiscImageError(path + " is interleaved: its sectors alternate with another file's");
     switch (fileKind(reader, file.entry)) {
@@ -101,12 +101,13 @@ void writeFileBytes(PositionedFile& image, const SectorReader& reader, const Ima
                     const ByteSource& bytes) {
     checkWholeBlocks(reader, file);
     if (file.entry.extents.size() > 1)
-        throw DiscImageError(file.path + " is a multi-extent file of " +
+        throw DiscImageError(escapedName(file.path) + " is a multi-extent file of " +
                              std::to_string(file.entry.extents.size()) + " extents");
     if (bytes.size() != file.entry.size)
         throw DiscImageError("the new bytes number " + std::to_string(bytes.size()) + ", but " +
-                             file.path + " in the image has " + std::to_string(file.entry.size) +
-                             "; nothing was written");
+                             escapedName(file.path) + " in the image has " +
+                             std::to_string(file.entry.size) + "; nothing was written");
+    checkOutsideFileSystemAreas(reader, file);
     const Extent extent = file.entry.extents.front();
     const std::uint64_t count = sectorsOf(extent);
     std::array<std::uint8_t, RawSectorSize> sector{};

@@ -35,8 +35,9 @@ void readFileBytes(const SectorReader& reader, const ImageEntry& file,
 // sectors is read, given its new user bytes (beyond the file's end the old
 // ones stay), has its EDC and parity recomputed when it is raw, and is
 // written whole with one write; then the image is synced. Refuses, before
-// writing anything, what checkWholeBlocks refuses, a multi-extent file and
-// bytes of another size.
+// writing anything, what checkWholeBlocks refuses, a multi-extent file,
+// bytes of another size, and a file whose sectors overlap the file system's
+// own structures (checkOutsideFileSystemAreas).
 // A failing write raises DiscImageError saying how many of the file's
 // sectors were written.
 void writeFileBytes(PositionedFile& image, const SectorReader& reader, const ImageFileEntry& file,

@@ -1,6 +1,8 @@
 #include "discimage/iso_volume.h"
 
 #include "discimage/image_error.h"
+#include "platform/escaped_name.h"
+#include "platform/listed_names.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +13,8 @@ namespace margrove::disc {
 
 namespace {
 
-constexpr std::uint64_t FirstVolumeDescriptor = 16;
 // A volume descriptor set longer than this is taken as damage.
 constexpr std::uint64_t MostVolumeDescriptors = 64;
-constexpr std::uint8_t PrimaryVolumeDescriptor = 1;
-constexpr std::uint8_t SetTerminator = 255;
 constexpr std::size_t RootRecordOffset = 156;
 constexpr std::size_t RootRecordSize = 34;
 // ECMA-119 allows eight levels; images made elsewhere sometimes go deeper.
@@ -54,7 +53,7 @@ void addRecord(std::vector<ImageEntry>& entries, const DirectoryRecord& record,
     }
     ImageEntry& file = entries.back();
     if (entryName(record.identifier, record.isDirectory) != file.name)
-        throw DiscImageError("damaged folder: the multi-extent file " + file.name +
+        throw DiscImageError("damaged folder: the multi-extent file " + escapedName(file.name) +
                              " has no last record");
     file.extents.push_back(record.extent);
     file.size += record.extent.length;
@@ -62,23 +61,38 @@ void addRecord(std::vector<ImageEntry>& entries, const DirectoryRecord& record,
     file.xaForm2 = file.xaForm2 || record.xaForm2;
 }
 
+// What a walk from the root finds, in recorded order: its files, its folders
+// with the root first, and the folders' first sectors.
+struct Tree {
+    std::vector<ImageFileEntry> files;
+    std::vector<ImageFileEntry> folders;
+    std::set<std::uint32_t> seen;
+};
+
 void listFolder(const SectorReader& reader, const ImageEntry& folder, const std::string& path,
-                std::size_t depth, std::set<std::uint32_t>& seen,
-                std::vector<ImageFileEntry>& files) {
+                std::size_t depth, Tree& tree) {
     if (depth > DeepestFolder)
         throw DiscImageError("damaged file system: folders nest deeper than " +
                              std::to_string(DeepestFolder) + " levels");
     // Each folder has one record in its parent; one reached twice would make
     // the walk loop or repeat without end.
-    if (!seen.insert(folder.firstSector()).second)
-        throw DiscImageError("damaged file system: the folder " + path + " is reached twice");
+    if (!tree.seen.insert(folder.firstSector()).second)
+        throw DiscImageError("damaged file system: the folder " + escapedName(path) +
+                             " is reached twice");
+    tree.folders.push_back({path.empty() ? "/" : path, folder});
     for (ImageEntry& entry : readDirectory(reader, folder)) {
         std::string entryPath = path + "/" + entry.name;
         if (entry.isDirectory)
-            listFolder(reader, entry, entryPath, depth + 1, seen, files);
+            listFolder(reader, entry, entryPath, depth + 1, tree);
         else
-            files.push_back({std::move(entryPath), std::move(entry)});
+            tree.files.push_back({std::move(entryPath), std::move(entry)});
     }
+}
+
+Tree listTree(const SectorReader& reader, const ImageEntry& root) {
+    Tree tree;
+    listFolder(reader, root, "", 0, tree);
+    return tree;
 }
 
 std::vector<std::string> pathParts(std::string_view path) {
@@ -95,33 +109,45 @@ std::vector<std::string> pathParts(std::string_view path) {
 }
 
 std::string folderListing(const std::string& folderPath, const std::vector<ImageEntry>& entries) {
-    std::string text = "entries of " + (folderPath.empty() ? std::string("/") : folderPath) + ":";
+    std::vector<std::string> names;
     for (const ImageEntry& entry : entries)
-        text += " " + entry.name + (entry.isDirectory ? "/" : "");
-    if (entries.empty())
-        text += " none";
-    return text;
+        names.push_back(escapedName(entry.name) + (entry.isDirectory ? "/" : ""));
+    return "entries of " + (folderPath.empty() ? std::string("/") : escapedName(folderPath)) +
+           ": " + (entries.empty() ? std::string("none") : listedNames(names, " "));
 }
 
 } // namespace
 
-ImageEntry readRootDirectory(const SectorReader& reader) {
-    std::array<std::uint8_t, UserDataSize> block{};
+std::vector<VolumeDescriptor> readVolumeDescriptors(const SectorReader& reader) {
+    std::vector<VolumeDescriptor> set;
     for (std::uint64_t sector = FirstVolumeDescriptor;
          sector < FirstVolumeDescriptor + MostVolumeDescriptors; ++sector) {
-        reader.readUserData(sector, block);
-        if (std::memcmp(block.data() + 1, "CD001", 5) != 0 || block[0] == SetTerminator)
+        VolumeDescriptor descriptor{sector, {}};
+        reader.readUserData(sector, descriptor.bytes);
+        if (std::memcmp(descriptor.bytes.data() + 1, "CD001", 5) != 0)
             break;
-        if (block[0] != PrimaryVolumeDescriptor)
-            continue;
-        if (block[128] != 0x00 || block[129] != 0x08 || block[130] != 0x08 || block[131] != 0x00)
-            throw DiscImageError("the file system's logical blocks are not of 2048 bytes");
-        const DirectoryRecord root = parseDirectoryRecord(
-            std::span<const std::uint8_t>(block).subspan(RootRecordOffset, RootRecordSize));
-        if (!root.isDirectory)
-            throw DiscImageError("damaged file system: its root is not a folder");
-        return entryFromRecord(root);
+        set.push_back(descriptor);
+        if (descriptor.type() == VolumeDescriptor::Terminator)
+            break;
     }
+    return set;
+}
+
+ImageEntry descriptorRoot(const VolumeDescriptor& descriptor) {
+    const auto& block = descriptor.bytes;
+    if (block[128] != 0x00 || block[129] != 0x08 || block[130] != 0x08 || block[131] != 0x00)
+        throw DiscImageError("the file system's logical blocks are not of 2048 bytes");
+    const DirectoryRecord root = parseDirectoryRecord(
+        std::span<const std::uint8_t>(block).subspan(RootRecordOffset, RootRecordSize));
+    if (!root.isDirectory)
+        throw DiscImageError("damaged file system: its root is not a folder");
+    return entryFromRecord(root);
+}
+
+ImageEntry readRootDirectory(const SectorReader& reader) {
+    for (const VolumeDescriptor& descriptor : readVolumeDescriptors(reader))
+        if (descriptor.type() == VolumeDescriptor::Primary)
+            return descriptorRoot(descriptor);
     throw DiscImageError("no ISO 9660 file system: no primary volume descriptor");
 }
 
@@ -150,19 +176,26 @@ std::vector<ImageEntry> readDirectory(const SectorReader& reader, const ImageEnt
         }
     }
     if (previousContinues)
-        throw DiscImageError("damaged folder: the multi-extent file " + entries.back().name +
-                             " has no last record");
+        throw DiscImageError("damaged folder: the multi-extent file " +
+                             escapedName(entries.back().name) + " has no last record");
     return entries;
 }
 
 std::vector<ImageFileEntry> listFiles(const SectorReader& reader) {
-    std::vector<ImageFileEntry> files;
-    std::set<std::uint32_t> seen;
-    listFolder(reader, readRootDirectory(reader), "", 0, seen, files);
-    return files;
+    return listTree(reader, readRootDirectory(reader)).files;
 }
 
-ImageFileEntry findFile(const SectorReader& reader, std::string_view path) {
+std::vector<ImageFileEntry> listFolders(const SectorReader& reader, const ImageEntry& root) {
+    return listTree(reader, root).folders;
+}
+
+ImageFileEntry findFile(const SectorReader& reader, std::string_view typedPath) {
+    const std::string path = unescapedName(typedPath);
+    const auto missing = [&](const std::string& folderPath,
+                             const std::vector<ImageEntry>& entries) {
+        return DiscImageError("no file " + escapedName(path) + " in the image; " +
+                              folderListing(folderPath, entries));
+    };
     ImageEntry folder = readRootDirectory(reader);
     std::string folderPath;
     const std::vector<std::string> parts = pathParts(path);
@@ -172,15 +205,13 @@ ImageFileEntry findFile(const SectorReader& reader, std::string_view path) {
             entries, [&](const ImageEntry& entry) { return sameName(entry.name, parts[i]); });
         const bool last = i + 1 == parts.size();
         if (found == entries.end() || found->isDirectory == last)
-            throw DiscImageError("no file " + std::string(path) + " in the image; " +
-                                 folderListing(folderPath, entries));
+            throw missing(folderPath, entries);
         folderPath += "/" + found->name;
         if (last)
             return {folderPath, std::move(*found)};
         folder = std::move(*found);
     }
-    throw DiscImageError("no file " + std::string(path) + " in the image; " +
-                         folderListing("", readDirectory(reader, folder)));
+    throw missing("", readDirectory(reader, folder));
 }
 
 } // namespace margrove::disc

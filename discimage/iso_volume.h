@@ -3,6 +3,7 @@
 #include "discimage/directory_record.h"
 #include "discimage/sector_reader.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,38 @@ struct ImageEntry {
     std::uint32_t firstSector() const { return extents.front().sector; }
 };
 
-// A file with its path from the root ("/EVENT/TEST.EVT").
+// A file or folder with its path from the root ("/EVENT/TEST.EVT"), as
+// recorded: escapedName gives the form for a message.
 struct ImageFileEntry {
     std::string path;
     ImageEntry entry;
 };
+
+// The sector where the volume descriptor set starts; the system area lies
+// before it.
+inline constexpr std::uint64_t FirstVolumeDescriptor = 16;
+
+// One sector of the volume descriptor set.
+struct VolumeDescriptor {
+    static constexpr std::uint8_t Primary = 1;
+    static constexpr std::uint8_t Supplementary = 2;
+    static constexpr std::uint8_t Terminator = 255;
+
+    std::uint64_t sector = 0;
+    std::array<std::uint8_t, UserDataSize> bytes{};
+
+    std::uint8_t type() const { return bytes[0]; }
+};
+
+// The volume descriptor set from FirstVolumeDescriptor: up to its terminator,
+// included, or the first sector that is no volume descriptor. Raises
+// DiscImageError when a sector cannot be read.
+std::vector<VolumeDescriptor> readVolumeDescriptors(const SectorReader& reader);
+
+// The root folder that a primary or supplementary volume descriptor names.
+// Raises DiscImageError when its logical blocks are not of 2048 bytes or its
+// root record is damaged.
+ImageEntry descriptorRoot(const VolumeDescriptor& descriptor);
 
 // The root folder that the primary volume descriptor names. Raises
 // DiscImageError when the image has no primary volume descriptor with
@@ -41,10 +69,15 @@ std::vector<ImageEntry> readDirectory(const SectorReader& reader, const ImageEnt
 // DiscImageError as readDirectory does, and for a folder reached twice.
 std::vector<ImageFileEntry> listFiles(const SectorReader& reader);
 
-// The file at path: its parts match the entries' names without regard to
-// case, with or without a leading "/" and a version (";1"). Raises
-// DiscImageError when there is none, naming the entries of the deepest folder
-// of path that exists.
+// Every folder below root and root itself ("/") first, in the order
+// listFiles meets them. Raises DiscImageError as listFiles does.
+std::vector<ImageFileEntry> listFolders(const SectorReader& reader, const ImageEntry& root);
+
+// The file at path, typed in escapedName's form ("\xHH" for a byte): its
+// parts match the entries' names without regard to case, with or without a
+// leading "/" and a version (";1"). Raises DiscImageError when there is none,
+// naming the entries (at most MostListedNames) of the deepest folder of path
+// that exists.
 ImageFileEntry findFile(const SectorReader& reader, std::string_view path);
 
 } // namespace margrove::disc

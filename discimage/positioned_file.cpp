@@ -1,6 +1,7 @@
 #include "discimage/positioned_file.h"
 
 #include "discimage/image_error.h"
+#include "platform/exclusive_lock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -64,6 +65,14 @@ void PositionedFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t>
                  written == 0 ? ENOSPC : errno);
         done += static_cast<std::size_t>(written);
     }
+}
+
+bool PositionedFile::lockExclusively() {
+    if (margrove::lockExclusively(fd_))
+        return true;
+    if (errno != EWOULDBLOCK)
+        fail("cannot lock", errno);
+    return false;
 }
 
 void PositionedFile::sync() {

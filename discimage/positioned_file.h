@@ -25,6 +25,11 @@ public:
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     // Waits until what was written is on the medium.
     void sync();
+    // Takes an exclusive flock on the file itself, waiting as
+    // margrove::lockExclusively does, and holds it until the file is closed.
+    // False when another open file of it still holds it; other failures
+    // raise DiscImageError.
+    bool lockExclusively();
 
 private:
     [[noreturn]] void fail(const std::string& what, int error) const;

@@ -1,10 +1,10 @@
 #include "tools/error_printer.h"
 
+#include "platform/escaped_name.h"
 #include "platform/text_lines.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace margrove::tools {
@@ -26,32 +26,17 @@ struct ShownCharacter {
     std::size_t width() const { return tab ? TabWidth : utf8CharacterCount(text); }
 };
 
-std::string hexEscapes(std::string_view bytes) {
-    std::string text;
-    for (unsigned char byte : bytes) {
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-        text += escape;
-    }
-    return text;
-}
-
 // The characters of text, which callers keep short: the vector costs some
 // forty bytes a character.
 std::vector<ShownCharacter> shownCharacters(std::string_view text) {
     std::vector<ShownCharacter> shown;
     for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        const std::optional<char32_t> c = decodeUtf8(text, pos);
-        if (!c)
-            ++pos;
-        const std::string_view bytes = text.substr(start, pos - start);
-        if (c && *c == '\t')
+        if (text[pos] == '\t') {
             shown.push_back({"\t", true});
-        else if (!c || *c < 0x20 || *c == 0x7F || (*c >= 0x80 && *c < 0xA0))
-            shown.push_back({hexEscapes(bytes)});
-        else
-            shown.push_back({std::string(bytes)});
+            ++pos;
+        } else {
+            shown.push_back({shownCharacterAt(text, pos)});
+        }
     }
     return shown;
 }

@@ -1,12 +1,14 @@
 #include "discimage/cue_sheet.h"
 #include "discimage/image_error.h"
 #include "discimage/image_files.h"
+#include "platform/escaped_name.h"
 #include "tools/commands.h"
 #include "tools/same_file.h"
 #include "tools/text_file.h"
 #include "tools/write_target.h"
 
 #include <array>
+#include <filesystem>
 
 namespace margrove::tools {
 
@@ -21,7 +23,11 @@ constexpr std::string_view ImageNote =
     "the size and the sync pattern, or a .cue sheet, whose first data track's\n"
     "file is used. PATH matches without regard to case, with or without a\n"
     "leading / and a version (;1); a missing PATH names the entries of its\n"
-    "deepest folder that exists.\n";
+    "deepest folder that exists (the first 20, and how many more).\n\n"
+    "Names from the image are shown escaped, in the listing and in every\n"
+    "message: a control character, a byte that is not UTF-8 and a backslash as\n"
+    "\\xHH (a backslash is \\x5C). PATH may be written so: \\xHH, in either\n"
+    "case, stands for the byte HH, and any other backslash for itself.\n";
 
 // Runs body, which reads the image at path, and puts the image's path before
 // a failure's text that does not name a file yet.
@@ -36,6 +42,12 @@ template <typename Body> auto inImage(const std::string& path, Body body) {
     }
 }
 
+// The folder that holds the file at path, as a message names it.
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 int runList(const CommandLine& line, ToolStreams& streams) {
     const std::string path = disc::imageFilePath(line.arguments[0]);
     const PositionedFile image(path, PositionedFile::Access::Read);
@@ -43,7 +55,7 @@ int runList(const CommandLine& line, ToolStreams& streams) {
         const disc::SectorReader reader(image);
         std::string text;
         for (const disc::ImageFileEntry& file : disc::listFiles(reader))
-            text += file.path + '\t' + std::to_string(file.entry.size) + '\t' +
+            text += escapedName(file.path) + '\t' + std::to_string(file.entry.size) + '\t' +
                     std::to_string(file.entry.firstSector()) + '\t' +
                     std::string(disc::fileKindName(disc::fileKind(reader, file.entry))) + '\n';
         return text;
@@ -80,6 +92,10 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
     const disc::MemoryBytes bytes(
         std::span(reinterpret_cast<const std::uint8_t*>(source.data()), source.size()));
     PositionedFile image(path, PositionedFile::Access::ReadWrite);
+    // Held until the image is closed, past the last write and sync: two puts
+    // at once would interleave their sectors.
+    if (!image.lockExclusively())
+        throw DiscImageError(path + ": another margrove-lists is writing in " + folderOf(path));
     inImage(path, [&] {
         const disc::SectorReader reader(image);
         disc::writeFileBytes(image, reader, disc::findFile(reader, line.arguments[1]), bytes);
@@ -122,17 +138,23 @@ const Command& imageGetCommand() {
 const Command& imagePutCommand() {
     static const std::string help =
         "Replaces the bytes of the file PATH inside IMAGE by the bytes of FILE (- for\n"
-        "standard input), in place. FILE must have exactly the size of the file in the image; "
-        "otherwise\n"
-        "nothing is written and the message gives both sizes. Only the file's own\n"
-        "sectors are written, each whole with one write: a raw sector keeps its sync,\n"
-        "header and subheader and gets its EDC and P and Q parity recomputed. The\n"
-        "image is synced at the end. If a write fails midway, the message says how\n"
-        "many of the file's sectors were written; running the same put again\n"
-        "completes it.\n\n"
+        "standard input), in place. FILE must have exactly the size of the file in\n"
+        "the image; otherwise nothing is written and the message gives both sizes.\n"
+        "Only the file's own sectors are written, each whole with one write: a raw\n"
+        "sector keeps its sync, header and subheader and gets its EDC and P and Q\n"
+        "parity recomputed. The image is synced at the end. If a write fails\n"
+        "midway, the message says how many of the file's sectors were written;\n"
+        "running the same put again completes it.\n\n"
+        "The put holds an exclusive flock on the image file itself (for a cue sheet,\n"
+        "the data track's file) from its first read to its last write and sync. A\n"
+        "second put into the image waits up to 10 seconds, then exits 1 with\n"
+        "\"IMAGE: another margrove-lists is writing in FOLDER\", FOLDER being the\n"
+        "image's folder.\n\n"
         "Refused, with the reason: files in Form 2 or mixed sectors, interleaved or\n"
-        "multi-extent files, an image whose sectors match no known layout, an image\n"
-        "that is not writable, and FILE being the image itself.\n\n" +
+        "multi-extent files, a file whose sectors overlap the file system's own\n"
+        "structures (the system area, the volume descriptors, a path table or a\n"
+        "directory; the message names them), an image whose sectors match no known\n"
+        "layout, an image that is not writable, and FILE being the image itself.\n\n" +
         std::string(ImageNote);
     static const Command command{
         "image put", "image put IMAGE PATH FILE", "replace a file inside a disc image in place",

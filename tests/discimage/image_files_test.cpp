@@ -162,14 +162,10 @@ INSTANTIATE_TEST_SUITE_P(All, ImageLayouts,
                                            TestLayout::RawMode2),
                          layoutName);
 
-std::uint64_t recordOffset(const std::string& image, const std::string& identifier) {
-    return testing::fileBytes(image).find(identifier) - 33;
-}
-
 // MIXED.BIN goes on in the next record, STREAM.XA's, which takes its name.
 void makeMixedMultiExtent(const std::string& iso) {
-    testing::patchFile(iso, recordOffset(iso, "MIXED.BIN;1") + 25, "\x80");
-    testing::patchFile(iso, recordOffset(iso, "STREAM.XA;1") + 33, "MIXED.BIN;1");
+    testing::patchFile(iso, testing::recordOffset(iso, "MIXED.BIN;1") + 25, "\x80");
+    testing::patchFile(iso, testing::recordOffset(iso, "STREAM.XA;1") + 33, "MIXED.BIN;1");
 }
 
 struct RefusalCase {
@@ -205,12 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "video), which have no 2048-byte blocks and no parity"},
         RefusalCase{"Mixed", TestLayout::RawMode2, "DATA/MIXED.BIN", nullptr, nullptr,
                     "/DATA/MIXED.BIN lies in sectors of mixed kinds, Form 2 among them"},
-        RefusalCase{"Interleaved", TestLayout::Iso2048, "EVENT/TEST.EVT",
-                    [](const std::string& iso) {
-                        testing::patchFile(iso, recordOffset(iso, "TEST.EVT;1") + 26, "\x01\x02");
-                    },
-                    nullptr,
-                    "/EVENT/TEST.EVT is interleaved: its sectors alternate with another file's"},
+        RefusalCase{
+            "Interleaved", TestLayout::Iso2048, "EVENT/TEST.EVT",
+            [](const std::string& iso) {
+                testing::patchFile(iso, testing::recordOffset(iso, "TEST.EVT;1") + 26, "\x01\x02");
+            },
+            nullptr, "/EVENT/TEST.EVT is interleaved: its sectors alternate with another file's"},
         RefusalCase{"MultiExtent", TestLayout::Iso2048, "DATA/MIXED.BIN", makeMixedMultiExtent,
                     nullptr, "/DATA/MIXED.BIN is a multi-extent file of 2 extents"},
         RefusalCase{"UnknownSector", TestLayout::RawMode1, "EVENT/TEST.EVT", nullptr,

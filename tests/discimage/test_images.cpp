@@ -41,6 +41,20 @@ void patchFile(const std::string& path, std::uint64_t offset, const std::string&
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::uint64_t recordOffset(const std::string& iso, const std::string& identifier) {
+    // The identifier follows the record's 33 bytes of fixed fields.
+    return fileBytes(iso).find(identifier) - 33;
+}
+
+void pointRecordAt(const std::string& iso, const std::string& identifier, std::uint32_t sector) {
+    std::string both(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        both[i] = static_cast<char>(sector >> (8 * i));
+        both[7 - i] = static_cast<char>(sector >> (8 * i));
+    }
+    patchFile(iso, recordOffset(iso, identifier) + 2, both);
+}
+
 std::string makeIsoImage(const TempFolder& folder) {
     folder.write("tree/EVENT/TEST.EVT", fileBytes(sampleEventFile()));
     folder.write("tree/README.TXT", "Margrove test image\n");

@@ -54,4 +54,11 @@ std::string fileBytes(const std::string& path);
 // Writes bytes over the file's bytes at offset, in place.
 void patchFile(const std::string& path, std::uint64_t offset, const std::string& bytes);
 
+// The byte offset in the 2048-byte image iso of the directory record whose
+// identifier is identifier ("README.TXT;1").
+std::uint64_t recordOffset(const std::string& iso, const std::string& identifier);
+
+// Points that directory record's extent at sector, in both byte orders.
+void pointRecordAt(const std::string& iso, const std::string& identifier, std::uint32_t sector);
+
 } // namespace margrove::testing

@@ -2,13 +2,17 @@
 // listing's lines against xorriso's, cue sheets, standard input and output,
 // wrong calls, and an image the user may not write.
 #include "discimage/test_images.h"
+#include "platform/exclusive_lock.h"
 #include "support/other_user.h"
 #include "tool_fixture.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace margrove {
 namespace {
@@ -111,6 +115,74 @@ TEST(ImageCommand, AnImageTheUserMayNotWriteIsRefused) {
     });
     EXPECT_EQ(code, 0) << "0: refused with the reason, 1: another outcome, 3: no other user";
     EXPECT_EQ(testing::fileBytes(image), before);
+}
+
+struct LockCase {
+    const char* name;
+    const char* argument; // what names the image: the image, or a cue sheet
+};
+
+class HeldImage : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(HeldImage, IsWaitedForThenPutGivesUpAndWritesNothing) {
+    const testing::TempFolder folder;
+    const std::string image = testing::makeTestImage(folder, TestLayout::RawMode2);
+    folder.write("game.cue", "FILE \"mode2.bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+                             "    INDEX 01 00:00:00\n");
+    const std::string source = folder.write("new.txt", "Margrove test imagE\n");
+    const std::string before = testing::fileBytes(image);
+    // Another writer's lock: a descriptor of its own, as another process has.
+    const int held = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const WriterWaitOverride shortWait(std::chrono::milliseconds(50));
+    const testing::ToolRun run =
+        runListsTool({"image", "put", folder.file(GetParam().argument), "README.TXT", source});
+    ::close(held);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "margrove-lists: " + image + ": another margrove-lists is writing in " +
+                           folder.path() + "\n");
+    EXPECT_EQ(testing::fileBytes(image), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldImage,
+                         ::testing::Values(LockCase{"Image", "mode2.bin"},
+                                           LockCase{"ThroughACueSheet", "game.cue"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// README.TXT renamed to hold an escape sequence, a backslash and a byte that
+// is no UTF-8.
+class HostileName : public ::testing::Test {
+protected:
+    testing::TempFolder folder;
+    std::string image = testing::makeTestImage(folder, TestLayout::Iso2048);
+
+    void SetUp() override {
+        testing::patchFile(image, testing::recordOffset(image, "README.TXT;1") + 33,
+                           "R\x1B\\\xFFME.TXT");
+    }
+};
+
+TEST_F(HostileName, IsListedEscaped) {
+    const testing::ToolRun run = runListsTool({"image", "list", image});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("\n/R\\x1B\\x5C\\xFFME.TXT\t20\t"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
+}
+
+TEST_F(HostileName, IsFoundWrittenEscaped) {
+    for (const char* path : {"R\\x1B\\x5C\\xFFME.TXT", "/r\\x1b\\\\xffme.txt"}) {
+        const testing::ToolRun run = runListsTool({"image", "get", image, path, "-"});
+        EXPECT_EQ(run.code, 0) << path << ": " << run.err;
+        EXPECT_EQ(run.out, "Margrove test image\n") << path;
+    }
+}
+
+TEST_F(HostileName, IsEscapedInAMessage) {
+    const testing::ToolRun run = runListsTool({"image", "get", image, "NONE\x07.TXT", "-"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "margrove-lists: " + image +
+                           ": no file NONE\\x07.TXT in the image; entries of /: DATA/ EMPTY.TXT "
+                           "EVENT/ R\\x1B\\x5C\\xFFME.TXT\n");
 }
 
 struct CallCase {

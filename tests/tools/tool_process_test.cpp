@@ -1,5 +1,6 @@
 // Runs the built margrove-lists as a process: exit codes, standard output
 // byte for byte, and the sample data the build makes with it.
+#include "discimage/test_images.h"
 #include "help/opcode_list.h"
 #include "reflists/list_files.h"
 #include "reflists/reference_tables.h"
@@ -135,6 +136,33 @@ TEST(SampleLists, NameTheOpcodesOfTheOpcodeList) {
     EXPECT_EQ(tables->EventNames[0].empty(), false);
     EXPECT_EQ(tables->FontTable[2199].empty(), false);
     EXPECT_EQ(tables->FontTable[2200], u"");
+}
+
+// Two image puts of different files started together: the second waits for
+// the first, so the file in the image is always one of the two, whole.
+TEST(ImagePutProcesses, TwoAtOnceLeaveOneFileWhole) {
+    testing::TempFolder work;
+    const std::string image = testing::makeIsoImage(work);
+    const testing::XorrisoFile where = testing::xorrisoFile(image, "/EVENT/TEST.EVT");
+    // TEST.EVT cut to its first 200 sectors: enough for two unlocked puts to
+    // interleave, few enough for each put's sync to be quick.
+    const std::size_t size = 200 * 2048;
+    testing::patchFile(image, testing::recordOffset(image, "TEST.EVT;1") + 10,
+                       std::string("\x00\x40\x06\x00\x00\x06\x40\x00", 8));
+    const std::string first(size, 'a');
+    const std::string second(size, 'b');
+    const std::string put = quoted(Tool) + " image put " + quoted(image) + " EVENT/TEST.EVT ";
+    const std::string both = "(" + put + quoted(work.write("a.evt", first)) + "; echo $? >" +
+                             quoted(work.file("a.code")) + ") & (" + put +
+                             quoted(work.write("b.evt", second)) + "; echo $? >" +
+                             quoted(work.file("b.code")) + ") & wait";
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(std::system(both.c_str()), 0);
+        EXPECT_EQ(work.read("a.code") + work.read("b.code"), "0\n0\n") << "round " << round;
+        const std::string inImage =
+            fileBytes(image).substr(std::size_t{where.firstSector} * 2048, size);
+        ASSERT_TRUE(inImage == first || inImage == second) << "a mix in round " << round;
+    }
 }
 
 // The tool takes its ANSI code page from the locale, as the editor does.
