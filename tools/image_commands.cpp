@@ -95,7 +95,7 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
     // Held until the image is closed, past the last write and sync: two puts
     // at once would interleave their sectors.
     if (!image.lockExclusively())
-        throw DiscImageError(path + ": another margrove-lists is writing in " + folderOf(path));
+        throw CommandFailure(anotherWriterText(path, folderOf(path)));
     inImage(path, [&] {
         const disc::SectorReader reader(image);
         disc::writeFileBytes(image, reader, disc::findFile(reader, line.arguments[1]), bytes);

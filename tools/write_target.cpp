@@ -34,12 +34,15 @@ std::string linksText(nlink_t links) {
 
 } // namespace
 
+std::string anotherWriterText(const std::string& file, const std::string& folder) {
+    return file + ": another " + std::string(ToolName) + " is writing in " + folder;
+}
+
 void lockForWriting(const OpenFolder& folder, const std::string& file) {
     if (folder.error() != 0)
         return;
     if (!lockExclusively(folder.fd()))
-        throw CommandFailure(file + ": another " + std::string(ToolName) + " is writing in " +
-                             folder.path());
+        throw CommandFailure(anotherWriterText(file, folder.path()));
     removeAbandonedTemporaries(folder);
 }
 

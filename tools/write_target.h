@@ -26,6 +26,10 @@ inline constexpr std::string_view WriterNote =
     "its owner, group and mode; a file with other hard links is refused unless\n"
     "--break-hard-links.\n";
 
+// Why a command gave up waiting for another one that writes in folder:
+// "FILE: another margrove-lists is writing in FOLDER".
+std::string anotherWriterText(const std::string& file, const std::string& folder);
+
 // Takes the writers' lock on folder for a command that writes file there:
 // one command writes in a folder at a time. Waits for another command for up
 // to 10 seconds, then refuses (CommandFailure "FILE: another margrove-lists
