@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a user meets it: its desktop
 # entry, AppStream metadata and lintian's verdict; then installs it, runs
-# margrove-lists from PATH and the desktop launcher in a private X server, and
-# removes it again with whatever it pulled in, also when a check fails.
+# margrove-lists from PATH, looks at how the desktop and the editors take a
+# .mgs script, runs the desktop launcher in a private X server, and removes it
+# again with whatever it pulled in, also when a check fails.
 # Needs root or password-less sudo.
 set -euo pipefail
 # shellcheck source=scripts/common.sh
@@ -79,6 +80,17 @@ apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || {
 [ "$(command -v margrove-lists)" = /usr/bin/margrove-lists ] || fail "margrove-lists is not on PATH"
 [ "$(margrove-lists --version)" = "margrove-lists $version" ] || fail "margrove-lists --version does not say $version"
 say "$(margrove-lists --version) runs from PATH"
+
+say "checking the .mgs file type and its highlighting where the desktop and the editors look"
+sh tests/packaging/check_mime_type.sh || fail "the MIME database does not know .mgs scripts"
+kate-syntax-highlighter --list | grep -x Margrove >/dev/null ||
+    fail "KDE's highlighting library does not find the Margrove definition"
+printf '; 001 Prologue\nEventEnd()\n' >"$work/record.mgs"
+nvim --clean --headless "$work/record.mgs" \
+    -c "call writefile([&filetype, get(b:, 'current_syntax', '')], '$work/nvim.txt') | qall!"
+[ "$(paste -sd' ' "$work/nvim.txt")" = 'margrove margrove' ] ||
+    fail "Neovim does not take a .mgs file for a margrove script with its syntax"
+say "gio names text/x-margrove-script, a kind of text/plain; Kate's library and Neovim find the highlighting"
 
 say "starting the desktop launcher in an empty data folder"
 data=$work/data

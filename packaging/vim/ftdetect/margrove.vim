@@ -1,0 +1,2 @@
+" Margrove event scripts.
+autocmd BufRead,BufNewFile *.mgs setfiletype margrove
