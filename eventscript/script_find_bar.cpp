@@ -32,6 +32,8 @@ ScriptFindBar::ScriptFindBar(QPlainTextEdit* view, QWidget* host) : QWidget(host
     previous = barButton(QStringLiteral("Previous"), this);
     next = barButton(QStringLiteral("Next"), this);
     matchCase = new QCheckBox(QStringLiteral("Match case"), this);
+    // A click on it leaves the focus in the field, as on the buttons.
+    matchCase->setFocusPolicy(Qt::TabFocus);
     status = new QLabel(this);
     auto* closeButton = barButton(QStringLiteral("Close"), this);
     layout->addWidget(label);
@@ -106,8 +108,14 @@ void ScriptFindBar::findFrom(int position, bool backward) {
         found = document->find(text, end, flags);
     }
     status->setText(found.isNull() ? QStringLiteral("No match") : QString());
-    if (!found.isNull())
-        view_->setTextCursor(found);
+    if (found.isNull()) {
+        // Nothing stays selected that the text no longer matches.
+        QTextCursor caret = view_->textCursor();
+        caret.setPosition(caret.selectionStart());
+        view_->setTextCursor(caret);
+        return;
+    }
+    view_->setTextCursor(found);
 }
 
 } // namespace margrove
