@@ -72,10 +72,9 @@ std::vector<HexDumpSpan> hexDumpSpans(std::uint64_t start, std::uint64_t end,
     while (start < end) {
         const std::size_t row = static_cast<std::size_t>(start / HexDumpBytesPerRow);
         const std::size_t first = static_cast<std::size_t>(start % HexDumpBytesPerRow);
-        const std::size_t last =
-            static_cast<std::size_t>(std::min<std::uint64_t>(end - row * HexDumpBytesPerRow,
-                                                             HexDumpBytesPerRow)) -
-            1;
+        const std::size_t last = static_cast<std::size_t>(std::min<std::uint64_t>(
+                                     end - row * HexDumpBytesPerRow, HexDumpBytesPerRow)) -
+                                 1;
         const std::size_t ascii = asciiColumn(bytesInRow(row, shownBytes));
         spans.push_back({row, hexColumn(first), hexColumn(last) + 2});
         spans.push_back({row, ascii + first, ascii + last + 1});

@@ -23,7 +23,8 @@ std::u16string platformName(bool isPSP) {
 
 // "1 PSX record", "400 PSP records".
 std::u16string records(std::uint64_t count, bool isPSP) {
-    return groupedNumber(count) + u" " + platformName(isPSP) + (count == 1 ? u" record" : u" records");
+    return groupedNumber(count) + u" " + platformName(isPSP) +
+           (count == 1 ? u" record" : u" records");
 }
 
 } // namespace
@@ -82,9 +83,9 @@ std::optional<std::u16string> platformSizeHint(std::u16string_view fileName, std
     const std::u16string more = rest == 0 ? u"" : u" and " + groupedNumber(rest) + u" bytes more";
     std::u16string hint(fileName);
     if (fileSize % otherSize == 0)
-        hint += u" holds " + records(fileSize / otherSize, !isPSP) + u" (" + groupedNumber(fileSize) +
-                u" bytes); read as " + platformName(isPSP) + u" records it holds " +
-                groupedNumber(whole) + more;
+        hint += u" holds " + records(fileSize / otherSize, !isPSP) + u" (" +
+                groupedNumber(fileSize) + u" bytes); read as " + platformName(isPSP) +
+                u" records it holds " + groupedNumber(whole) + more;
     else
         hint += u" (" + groupedNumber(fileSize) + u" bytes) holds " + records(whole, isPSP) + more;
     return hint + u": is the platform in Preferences right?";

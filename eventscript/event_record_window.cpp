@@ -134,8 +134,8 @@ void EventRecordWindow::showRecord(const EventRecordRead& read) {
         QString::fromStdU16String(eventRecordWindowTitle(read.event, name.toStdU16String())));
     QString header = QString::fromStdU16String(
         read.failure.empty()
-            ? eventRecordTitle(read.event, name.toStdU16String(),
-                               file.fileName().toStdU16String(), read.isPSP) +
+            ? eventRecordTitle(read.event, name.toStdU16String(), file.fileName().toStdU16String(),
+                               read.isPSP) +
                   u": " + recordSpaceText(recordUsedBytes(read.bytes), read.bytes.size())
             : eventReadFailureText(read.event,
                                    QString::fromLocal8Bit(read.failure.c_str()).toStdU16String()));
@@ -175,10 +175,10 @@ void EventRecordWindow::followCaret() {
     const QTextCursor caret = scriptView->textCursor();
     const QString line = caret.block().text();
     const bool instruction = isInstructionLine(line.toStdU16String());
-    showHelpCaptions(
-        instruction ? help_->captionsFor(line.left(caret.positionInBlock()).toStdU16String())
-                    : HelpCaptions{},
-        helpInformation, helpStructure, helpName);
+    showHelpCaptions(instruction
+                         ? help_->captionsFor(line.left(caret.positionInBlock()).toStdU16String())
+                         : HelpCaptions{},
+                     helpInformation, helpStructure, helpName);
     const auto number = static_cast<std::size_t>(caret.blockNumber());
     selectLineBytes(number < lines_.size() ? lines_[number] : LineBytes{});
 }
@@ -268,18 +268,16 @@ void EventRecordWindow::showBeside(const QWidget& other) {
         // drawn by the same window manager, stands in for it.
         const QRect otherFrame = other.frameGeometry();
         const QRect otherClient = other.geometry();
-        const QMargins frame(otherClient.left() - otherFrame.left(),
-                             otherClient.top() - otherFrame.top(),
-                             otherFrame.right() - otherClient.right(),
-                             otherFrame.bottom() - otherClient.bottom());
+        const QMargins frame(
+            otherClient.left() - otherFrame.left(), otherClient.top() - otherFrame.top(),
+            otherFrame.right() - otherClient.right(), otherFrame.bottom() - otherClient.bottom());
         QRect wanted = geometry().marginsAdded(frame);
         if (!placed_)
             wanted.moveTopLeft(QPoint(otherFrame.right() + 1, otherFrame.top()));
         const QScreen* screen = other.screen();
         const ScreenRect fitted =
             fitInside(screenRect(wanted), screenRect(screen->availableGeometry()));
-        setGeometry(
-            QRect(fitted.x, fitted.y, fitted.width, fitted.height).marginsRemoved(frame));
+        setGeometry(QRect(fitted.x, fitted.y, fitted.width, fitted.height).marginsRemoved(frame));
         placed_ = true;
     }
     show();

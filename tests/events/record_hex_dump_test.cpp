@@ -6,8 +6,8 @@
 namespace margrove {
 namespace {
 
-std::vector<std::uint8_t> recordWith(std::size_t size,
-                                     std::initializer_list<std::pair<std::size_t, std::uint8_t>> at) {
+std::vector<std::uint8_t>
+recordWith(std::size_t size, std::initializer_list<std::pair<std::size_t, std::uint8_t>> at) {
     std::vector<std::uint8_t> record(size);
     for (const auto& [offset, byte] : at)
         record[offset] = byte;
@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                  8160, "00000020  * 8160 zero bytes to the end (510 rows)"},
         FoldCase{"PspRecordOfZeros", recordWith(10240, {}), 0, 0, 10240,
                  "00000000  * 10240 zero bytes to the end (640 rows)"},
-        FoldCase{"OneZeroRowAfterANonZeroByteBeyondTheKeptOnes", recordWith(64, {{40, 0xff}}), 3, 64, 0,
+        FoldCase{"OneZeroRowAfterANonZeroByteBeyondTheKeptOnes", recordWith(64, {{40, 0xff}}), 3,
+                 64, 0,
                  "00000030  00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  |................|"},
         FoldCase{"TwoZeroRowsFold", recordWith(64, {{31, 0x41}}), 0, 32, 32,
                  "00000020  * 32 zero bytes to the end (2 rows)"},
@@ -74,16 +75,13 @@ TEST_P(HexDumpSpansTest, CoverTheHexDigitsAndCharactersOfTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, HexDumpSpansTest,
-    ::testing::Values(SpanCase{"FirstFourBytes", 0, 4, 8192, {{0, 10, 21}, {0, 61, 65}}},
-                      SpanCase{"AcrossTheMiddleBlank", 7, 9, 8192, {{0, 31, 37}, {0, 68, 70}}},
-                      SpanCase{"AcrossRows",
-                               14,
-                               18,
-                               8192,
-                               {{0, 53, 58}, {0, 75, 77}, {1, 10, 15}, {1, 61, 63}}},
-                      SpanCase{"NoBytes", 4, 4, 8192, {}},
-                      SpanCase{"CutAtTheFold", 30, 40, 32, {{1, 53, 58}, {1, 75, 77}}},
-                      SpanCase{"InsideTheFold", 40, 50, 32, {}}),
+    ::testing::Values(
+        SpanCase{"FirstFourBytes", 0, 4, 8192, {{0, 10, 21}, {0, 61, 65}}},
+        SpanCase{"AcrossTheMiddleBlank", 7, 9, 8192, {{0, 31, 37}, {0, 68, 70}}},
+        SpanCase{"AcrossRows", 14, 18, 8192, {{0, 53, 58}, {0, 75, 77}, {1, 10, 15}, {1, 61, 63}}},
+        SpanCase{"NoBytes", 4, 4, 8192, {}},
+        SpanCase{"CutAtTheFold", 30, 40, 32, {{1, 53, 58}, {1, 75, 77}}},
+        SpanCase{"InsideTheFold", 40, 50, 32, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ByteAtCase {
@@ -119,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Columns, HexDumpByteAtTest,
 TEST(HexDump, GivesEveryRow) {
     const std::string dump = hexDumpText(recordWith(8192, {{0, 0x13}}));
     EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 512);
-    EXPECT_EQ(dump.substr(0, dump.find('\n') + 1), "00000000  13 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  "
-                                  "|................|\n");
+    EXPECT_EQ(dump.substr(0, dump.find('\n') + 1),
+              "00000000  13 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00  "
+              "|................|\n");
 }
 
 struct SpaceCase {
@@ -139,12 +138,11 @@ TEST_P(RecordSpaceTest, CountsUpToTheLastNonZeroByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordSpaceTest,
-    ::testing::Values(SpaceCase{recordWith(8192, {}), 0, u"0 bytes used, 8,192 free"},
-                      SpaceCase{recordWith(8192, {{0, 1}}), 1, u"1 byte used, 8,191 free"},
-                      SpaceCase{recordWith(8192, {{0, 0x13}, {13, 1}}), 14,
-                                u"14 bytes used, 8,178 free"},
-                      SpaceCase{recordWith(10240, {{10239, 7}}), 10240,
-                                u"10,240 bytes used, 0 free"}));
+    ::testing::Values(
+        SpaceCase{recordWith(8192, {}), 0, u"0 bytes used, 8,192 free"},
+        SpaceCase{recordWith(8192, {{0, 1}}), 1, u"1 byte used, 8,191 free"},
+        SpaceCase{recordWith(8192, {{0, 0x13}, {13, 1}}), 14, u"14 bytes used, 8,178 free"},
+        SpaceCase{recordWith(10240, {{10239, 7}}), 10240, u"10,240 bytes used, 0 free"}));
 
 } // namespace
 } // namespace margrove

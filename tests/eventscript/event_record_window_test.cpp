@@ -383,10 +383,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("line");
         QTest::addColumn<QStringList>("selected");
         QTest::newRow("header") << 0 << QStringList();
-        QTest::newRow("ChangeMap") << 1 << QStringList{QStringLiteral("13 2c 02 01"),
-                                                       QStringLiteral(".,..")};
-        QTest::newRow("Background") << 2 << QStringList{QStringLiteral("2e 09 00 02"),
-                                                        QStringLiteral("....")};
+        QTest::newRow("ChangeMap")
+            << 1 << QStringList{QStringLiteral("13 2c 02 01"), QStringLiteral(".,..")};
+        QTest::newRow("Background")
+            << 2 << QStringList{QStringLiteral("2e 09 00 02"), QStringLiteral("....")};
         QTest::newRow("DisplayMessage")
             << 3 << QStringList{QStringLiteral("30 02 00 03 00"), QStringLiteral("0....")};
         QTest::newRow("EventEnd") << 4 << QStringList{QStringLiteral("01"), QStringLiteral(".")};
@@ -417,8 +417,8 @@ private Q_SLOTS:
         QVERIFY(testing::giveFocus(window.scriptView));
         QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(window.scriptView, Qt::Key_Up);
-        QCOMPARE(highlighted(*window.hexView), (QStringList{QStringLiteral("01"),
-                                                            QStringLiteral(".")}));
+        QCOMPARE(highlighted(*window.hexView),
+                 (QStringList{QStringLiteral("01"), QStringLiteral(".")}));
         const QTextCursor last = window.hexView->extraSelections().front().cursor;
         QVERIFY(window.hexView->viewport()->rect().contains(window.hexView->cursorRect(last)));
     }
@@ -505,8 +505,7 @@ private Q_SLOTS:
         const int shiftF3 = (Qt::Key_F3 | Qt::ShiftModifier).toCombined();
         QTest::newRow("typed") << QStringLiteral("(0") << QList<int>{} << false << 1 << 9;
         QTest::newRow("Enter") << QStringLiteral("(0") << QList<int>{enter} << false << 2 << 10;
-        QTest::newRow("F3 twice") << QStringLiteral("(0") << QList<int>{f3, f3} << false << 3
-                                  << 14;
+        QTest::newRow("F3 twice") << QStringLiteral("(0") << QList<int>{f3, f3} << false << 3 << 14;
         QTest::newRow("F3 wraps") << QStringLiteral("(0") << QList<int>{f3, f3, f3} << false << 1
                                   << 9;
         QTest::newRow("Shift+F3 wraps back")
@@ -610,7 +609,11 @@ private Q_SLOTS:
         const std::string name = recordFileName(static_cast<std::size_t>(event));
 
         EventRecordWindow& window = shownWindow();
-        window.showRecord({event, eventFile, isPSP, readEventRecord(eventFile, event, isPSP), {},
+        window.showRecord({event,
+                           eventFile,
+                           isPSP,
+                           readEventRecord(eventFile, event, isPSP),
+                           {},
                            SampleFileSize});
         QString folder;
         QString suggested;

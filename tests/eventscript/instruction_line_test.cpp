@@ -18,13 +18,11 @@ TEST_P(InstructionLineTest, TellsInstructionsFromOtherLines) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, InstructionLineTest,
                          ::testing::Values(LineCase{u"DisplayMessage(0002,03,00)", true},
-                                           LineCase{u"  \tWait(", true},
-                                           LineCase{u"Shw", true},
+                                           LineCase{u"  \tWait(", true}, LineCase{u"Shw", true},
                                            LineCase{u"; 002 Prologue", false},
                                            LineCase{u"  ; a note", false},
                                            LineCase{u".bytes 01 02", false},
-                                           LineCase{u".zero 40", false},
-                                           LineCase{u"", false},
+                                           LineCase{u".zero 40", false}, LineCase{u"", false},
                                            LineCase{u" \t ", false}));
 
 } // namespace

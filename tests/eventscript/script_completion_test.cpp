@@ -207,12 +207,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("rights"); // Right presses after Home
         QTest::addColumn<QString>("completed");
-        QTest::newRow("at the start") << QStringLiteral("DisplayMes") << 0
-                                      << QStringLiteral("DisplayMessage(");
+        QTest::newRow("at the start")
+            << QStringLiteral("DisplayMes") << 0 << QStringLiteral("DisplayMessage(");
         QTest::newRow("inside") << QStringLiteral("DisplayMes") << 5
                                 << QStringLiteral("DisplayMessage(");
-        QTest::newRow("at the end") << QStringLiteral("DisplayMes") << 10
-                                    << QStringLiteral("DisplayMessage(");
+        QTest::newRow("at the end")
+            << QStringLiteral("DisplayMes") << 10 << QStringLiteral("DisplayMessage(");
         QTest::newRow("the second of two that begin alike")
             << QStringLiteral("DisplayPo") << 2 << QStringLiteral("DisplayPortrait(");
         QTest::newRow("a mistyped rest") << QStringLiteral("Waxt") << 2 << QStringLiteral("Wait(");
