@@ -245,10 +245,7 @@ void TForm1::ATTACKOUT1Click() {
 }
 
 void TForm1::EventRecord1Click() {
-    EventRecordWindow& viewer = eventRecordViewer();
-    viewer.show();
-    viewer.raise();
-    viewer.activateWindow();
+    eventRecordViewer().showBeside(*this);
 }
 
 void TForm1::showListEditor(std::uint8_t code) {

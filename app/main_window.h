@@ -39,6 +39,10 @@ public:
     // The instructions of the tables start-up loaded, for every window that
     // reads or writes script lines.
     const std::shared_ptr<const InstructionSet>& instructions() const { return instructions_; }
+    // The help engine behind the captions, for every window that explains lines.
+    const std::shared_ptr<const InstructionHelp>& instructionHelp() const {
+        return instructionHelp_;
+    }
 
 public Q_SLOTS:
     void Button1Click();

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
+#include "help/help_caption_text.h"
 #include "help/instruction_help.h"
 
-#include <QLabel>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -32,36 +32,12 @@ QString caretText(const QPlainTextEdit& memo) {
     return block.text().mid(lineStart, column - lineStart);
 }
 
-void setPlainCaption(QLabel* caption, const std::u16string& text) {
-    caption->setTextFormat(Qt::PlainText);
-    caption->setText(QString::fromStdU16String(text));
-}
-
-// The parameter under the caret stands out in bold; the caption still reads as
-// the structure text, blanks included.
-void setStructureCaption(QLabel* caption, const HelpCaptions& captions) {
-    if (!captions.currentParameter) {
-        setPlainCaption(caption, captions.structure);
-        return;
-    }
-    const QString structure = QString::fromStdU16String(captions.structure);
-    const auto start = static_cast<qsizetype>(captions.currentParameter->start);
-    const auto length = static_cast<qsizetype>(captions.currentParameter->length);
-    caption->setTextFormat(Qt::RichText);
-    caption->setText(QStringLiteral("<div style=\"white-space:pre-wrap\">") +
-                     structure.first(start).toHtmlEscaped() + QStringLiteral("<b>") +
-                     structure.sliced(start, length).toHtmlEscaped() + QStringLiteral("</b>") +
-                     structure.sliced(start + length).toHtmlEscaped() + QStringLiteral("</div>"));
-}
-
 } // namespace
 
 void TForm1::TntMemo1Change() {
     const HelpCaptions captions =
         instructionHelp_->captionsFor(caretText(*TntMemo1).toStdU16String());
-    setPlainCaption(TntStaticText1, captions.information);
-    setStructureCaption(TntStaticText2, captions);
-    setPlainCaption(TntStaticText3, captions.name);
+    showHelpCaptions(captions, TntStaticText1, TntStaticText2, TntStaticText3);
     setFixedCaptionSize(TntStaticText1, InformationCaptionSize);
     setFixedCaptionSize(TntStaticText2, StructureCaptionSize);
     setFixedCaptionSize(TntStaticText3, NameCaptionSize);

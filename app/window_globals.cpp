@@ -31,11 +31,13 @@ void createWindows() {
 
 EventRecordWindow& eventRecordViewer() {
     if (!EventRecordViewer)
-        EventRecordViewer = new EventRecordWindow(ReferenceTables, Form1->instructions(), Form1);
+        EventRecordViewer = new EventRecordWindow(ReferenceTables, Form1->instructionHelp());
     return *EventRecordViewer;
 }
 
 void destroyWindows() {
+    // A window of its own, which the main window does not own.
+    delete EventRecordViewer;
     delete Form1;
     Form1 = nullptr;
     Form3 = nullptr;

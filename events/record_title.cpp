@@ -17,24 +17,24 @@ std::u16string eventNumber(int event) {
     return ascii(hexNumber(static_cast<unsigned>(event), 3));
 }
 
-// 4096000 as "4,096,000".
-std::u16string grouped(std::uint64_t number) {
-    std::string digits = std::to_string(number);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, 1, ',');
-    return ascii(digits);
-}
-
 std::u16string platformName(bool isPSP) {
     return isPSP ? u"PSP" : u"PSX";
 }
 
 // "1 PSX record", "400 PSP records".
 std::u16string records(std::uint64_t count, bool isPSP) {
-    return grouped(count) + u" " + platformName(isPSP) + (count == 1 ? u" record" : u" records");
+    return groupedNumber(count) + u" " + platformName(isPSP) +
+           (count == 1 ? u" record" : u" records");
 }
 
 } // namespace
+
+std::u16string groupedNumber(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return ascii(digits);
+}
 
 std::u16string eventRecordTitle(int event, std::u16string_view eventName,
                                 std::u16string_view fileName, bool isPSP) {
@@ -62,22 +62,32 @@ std::u16string eventReadFailureText(int event, std::u16string_view errorText) {
     return u"Event " + eventNumber(event) + u": " + std::u16string(errorText);
 }
 
+std::u16string noEventFileText() {
+    return u"No event file is chosen yet: choose one with File > Open (Ctrl+O), then "
+           u"double-click an event or press Enter on it.";
+}
+
 std::optional<std::u16string> platformSizeHint(std::u16string_view fileName, std::uint64_t fileSize,
                                                bool isPSP) {
     const std::uint64_t size = eventRecordSize(isPSP);
     const std::uint64_t otherSize = eventRecordSize(!isPSP);
+    // No platform fixes a file that holds no whole record of either.
+    if (fileSize < size && (fileSize == 0 || fileSize % otherSize != 0))
+        return std::u16string(fileName) + u" (" + groupedNumber(fileSize) +
+               u" bytes) holds fewer bytes than one " + platformName(isPSP) + u" record (" +
+               groupedNumber(size) + u" bytes): it may not be an event file.";
     if (fileSize % size == 0 && fileSize != EventsInAFile * otherSize)
         return std::nullopt;
     const std::uint64_t whole = fileSize / size;
     const std::uint64_t rest = fileSize % size;
-    const std::u16string more = rest == 0 ? u"" : u" and " + grouped(rest) + u" bytes more";
+    const std::u16string more = rest == 0 ? u"" : u" and " + groupedNumber(rest) + u" bytes more";
     std::u16string hint(fileName);
     if (fileSize % otherSize == 0)
-        hint += u" holds " + records(fileSize / otherSize, !isPSP) + u" (" + grouped(fileSize) +
-                u" bytes); read as " + platformName(isPSP) + u" records it holds " +
-                grouped(whole) + more;
+        hint += u" holds " + records(fileSize / otherSize, !isPSP) + u" (" +
+                groupedNumber(fileSize) + u" bytes); read as " + platformName(isPSP) +
+                u" records it holds " + groupedNumber(whole) + more;
     else
-        hint += u" (" + grouped(fileSize) + u" bytes) holds " + records(whole, isPSP) + more;
+        hint += u" (" + groupedNumber(fileSize) + u" bytes) holds " + records(whole, isPSP) + more;
     return hint + u": is the platform in Preferences right?";
 }
 

@@ -21,10 +21,19 @@ std::u16string eventRecordWindowTitle(int event, std::u16string_view eventName);
 // end of file"; only the error's text for no event (a negative one).
 std::u16string eventReadFailureText(int event, std::u16string_view errorText);
 
+// 4096000 as "4,096,000".
+std::u16string groupedNumber(std::uint64_t number);
+
+// What the record window adds to a failed read when no event file is chosen
+// yet: that none is, and how to choose one.
+std::u16string noEventFileText();
+
 // A question about the platform when a file's size points to the other one:
 // when it is not a whole number of records of the platform it was read for,
-// or when it is exactly 500 records of the other platform's size. Nothing
-// when the size fits the platform.
+// or when it is exactly 500 records of the other platform's size. A file
+// smaller than one record that holds no whole record of the other platform
+// either (an empty one included) gets a note that it may not be an event
+// file instead. Nothing when the size fits the platform.
 std::optional<std::u16string> platformSizeHint(std::u16string_view fileName, std::uint64_t fileSize,
                                                bool isPSP);
 

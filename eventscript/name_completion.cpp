@@ -28,10 +28,16 @@ NameCompletion completeName(const InstructionSet& instructions, std::u16string_v
     completion.nameEnd = std::min(line.find_first_of(NameEnds, caretColumn), line.size());
     completion.addsParenthesis =
         completion.nameEnd == line.size() || line[completion.nameEnd] != u'(';
-    // A decodable name holds none of the text form's syntax, so a caret past
+    // The whole name around the caret says best what is meant; the part
+    // before the caret still finds names when the rest is mistyped. A
+    // decodable name holds none of the text form's syntax, so a caret past
     // "(" or in a directive finds nothing.
     const std::u16string_view typed = beforeCaret.substr(completion.typedStart);
-    completion.opcodes = instructions.decodableNamesStartingWith(typed);
+    const std::u16string_view whole =
+        line.substr(completion.typedStart, completion.nameEnd - completion.typedStart);
+    completion.opcodes = instructions.decodableNamesStartingWith(whole);
+    if (completion.opcodes.empty())
+        completion.opcodes = instructions.decodableNamesStartingWith(typed);
     // Folded alike, the name typed exactly is the shortest of those it
     // begins, so it sorts first.
     std::ranges::stable_sort(completion.opcodes, {},

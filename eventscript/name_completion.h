@@ -24,9 +24,11 @@ struct NameCompletion {
 
 // The completions for a line with the caret at caretColumn (UTF-16 units; a
 // column past the end reads as the end): the decodable opcodes whose names
-// begin with the typed part, case-folded as the help folds them, the one it
-// names exactly first and the others in alphabetical order; none where the
-// typed part is not the start of a name (it holds a "(", for one).
+// begin with the whole name around the caret (the typed part and the rest
+// after the caret), case-folded as the help folds them, or, when none does,
+// with the typed part alone; the one named exactly first and the others in
+// alphabetical order; none where the typed part is not the start of a name
+// (it holds a "(", for one).
 NameCompletion completeName(const InstructionSet& instructions, std::u16string_view line,
                             std::size_t caretColumn);
 

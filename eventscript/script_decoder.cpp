@@ -1,5 +1,6 @@
 #include "eventscript/script_decoder.h"
 
+#include "events/record_space.h"
 #include "eventscript/parameter_value.h"
 #include "eventscript/script_text.h"
 #include "platform/hex_number.h"
@@ -82,9 +83,7 @@ std::string decodeRecord(std::span<const std::uint8_t> record, const Instruction
     // The encoder pads with zeros, so the zeros after the last non-zero byte
     // need no text: an instruction added at the end still fits.
     start = std::min(start, record.size());
-    const auto lastNonZero =
-        std::find_if(record.rbegin(), record.rend(), [](std::uint8_t byte) { return byte != 0; });
-    const std::size_t scriptEnd = static_cast<std::size_t>(record.rend() - lastNonZero);
+    const std::size_t scriptEnd = recordUsedBytes(record);
     std::string script;
     std::size_t at = start;
     while (at < scriptEnd) {

@@ -9,7 +9,7 @@ MARGROVE_PACKAGES=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils fonts-dejavu-core time openbox libxcb-damage0-dev
-    librsvg2-bin man-db desktop-file-utils appstream lintian
+    librsvg2-bin man-db desktop-file-utils appstream lintian imagemagick
     clang libclang-rt-14-dev llvm
     locales git hyperfine xorriso
     shared-mime-info libglib2.0-bin neovim libkf5syntaxhighlighting-tools

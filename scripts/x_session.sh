@@ -7,20 +7,21 @@ xvfb_pid=
 wm_pid=
 editor_pid=
 
-# start_xvfb FOLDER: starts Xvfb on a free display, exports DISPLAY once the
-# server answers and sets xvfb_pid (the caller stops it); FOLDER keeps its
+# start_xvfb FOLDER [SCREEN]: starts Xvfb on a free display with a screen of
+# SCREEN (WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless given), exports DISPLAY once
+# the server answers and sets xvfb_pid (the caller stops it); FOLDER keeps its
 # log. Servers started at the same moment can race for one display number,
 # and the loser may name it and then end: so a server that ends before it
 # answers is started again.
 start_xvfb() {
-    local folder=$1
+    local folder=$1 screen=${2:-1280x1024x24}
     for _ in 1 2 3 4 5; do
         rm -f "$folder/display"
         # Xvfb picks a free display and writes its number to fd 3. Without
         # -noreset the server resets when its last client leaves, and refuses
         # connections meanwhile: the probe below would then race the editor.
         exec 3<>"$folder/display"
-        Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
         xvfb_pid=$!
         exec 3>&-
         for _ in $(seq 300); do

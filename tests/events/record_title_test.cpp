@@ -24,7 +24,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SizeCase{"PsxFileReadAsPsx", 4'096'000, false, std::nullopt},
         SizeCase{"PspFileReadAsPsp", 5'120'000, true, std::nullopt},
-        SizeCase{"EmptyFile", 0, true, std::nullopt},
+        SizeCase{"EmptyFile", 0, true,
+                 u"TEST.EVT (0 bytes) holds fewer bytes than one PSP record (10,240 bytes): it may "
+                 u"not be an event file."},
+        SizeCase{"TenBytes", 10, false,
+                 u"TEST.EVT (10 bytes) holds fewer bytes than one PSX record (8,192 bytes): it may "
+                 u"not be an event file."},
+        SizeCase{"LessThanAPspRecordAndNoPsxOne", 9000, true,
+                 u"TEST.EVT (9,000 bytes) holds fewer bytes than one PSP record (10,240 bytes): it "
+                 u"may not be an event file."},
+        // Smaller than one record, but a whole one of the other platform.
+        SizeCase{"OnePsxRecordReadAsPsp", 8192, true,
+                 u"TEST.EVT holds 1 PSX record (8,192 bytes); read as PSP records it holds 0 and "
+                 u"8,192 bytes more: is the platform in Preferences right?"},
         SizeCase{"FewWholePspRecords", 3 * 10240, true, std::nullopt},
         SizeCase{"PsxFileReadAsPsp", 4'096'000, true,
                  u"TEST.EVT holds 500 PSX records (4,096,000 bytes); read as PSP records it holds "
@@ -48,6 +60,13 @@ TEST(RecordTitles, NameTheEventAndTheFailure) {
     EXPECT_EQ(eventReadFailureText(0x190, u"Read beyond end of file"),
               u"Event 190: Read beyond end of file");
     EXPECT_EQ(eventReadFailureText(-1, u"I/O error 131"), u"I/O error 131");
+}
+
+TEST(RecordTitles, GroupNumbersByThousands) {
+    EXPECT_EQ(groupedNumber(0), u"0");
+    EXPECT_EQ(groupedNumber(999), u"999");
+    EXPECT_EQ(groupedNumber(8178), u"8,178");
+    EXPECT_EQ(groupedNumber(4096000), u"4,096,000");
 }
 
 } // namespace

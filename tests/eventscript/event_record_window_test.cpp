@@ -1,24 +1,38 @@
 #include "app/main_window.h"
 #include "app/window_globals.h"
+#include "events/current_event_file.h"
+#include "eventscript/event_file_text.h"
 #include "eventscript/event_record_window.h"
 #include "eventscript/offset_margin_view.h"
+#include "eventscript/script_find_bar.h"
 #include "generators/script_tables.h"
+#include "help/instruction_help.h"
 #include "platform/ansi_code_page.h"
+#include "platform/whole_file.h"
 #include "settings/editor_settings.h"
 #include "support/error_box_capture.h"
 #include "support/give_focus.h"
 #include "support/list_fixture.h"
+#include "support/modal_answers.h"
 #include "support/scripted_file_chooser.h"
 #include "support/temp_folder.h"
 #include "support/working_folder.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <filesystem>
+#include <map>
 
 namespace margrove {
 
@@ -72,6 +86,35 @@ EventRecordRead failedRead(int event, bool isPSP) {
     return {event, "/games/TEST.EVT", isPSP, {}, "Read beyond end of file", SampleFileSize};
 }
 
+// Event 2's script as the window shows it, line by line.
+const QStringList EventTwoLines{QStringLiteral("; 002 Prologue: Ashen Ford Crossing"),
+                                QStringLiteral("ChangeMap(044,002,01)"),
+                                QStringLiteral("Background(0009,002)"),
+                                QStringLiteral("DisplayMessage(0002,03,00)"),
+                                QStringLiteral("EventEnd()"),
+                                QString()};
+
+// What the dump highlights: the text of each extra selection.
+QStringList highlighted(const QPlainTextEdit& dump) {
+    QStringList texts;
+    for (const QTextEdit::ExtraSelection& selection : dump.extraSelections())
+        texts.append(selection.cursor.selectedText());
+    return texts;
+}
+
+// The point over the character at column of row in a text view.
+QPoint characterPoint(const QPlainTextEdit& view, int row, int column) {
+    QTextCursor at(view.document()->findBlockByNumber(row));
+    at.setPosition(at.position() + column);
+    const QRect caret = view.cursorRect(at);
+    return QPoint(caret.x() + 2, caret.center().y());
+}
+
+// Types a name into the dialog's file name box, as the user would.
+void typeFileName(QFileDialog* dialog, const QString& name) {
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+}
+
 } // namespace
 
 // The record window fed with reads as the main window hands them over; the
@@ -82,8 +125,8 @@ class EventRecordWindowTest : public QObject {
 
 private:
     std::unique_ptr<ReferenceTableSet> tables_ = recordTables();
-    std::shared_ptr<const InstructionSet> instructions_ =
-        std::make_shared<const InstructionSet>(*tables_, ansiCodePage());
+    std::shared_ptr<const InstructionHelp> help_ =
+        std::make_shared<const InstructionHelp>(*tables_, ansiCodePage());
     std::unique_ptr<EventRecordWindow> window_;
     testing::TempFolder work_;
     std::unique_ptr<testing::WorkingFolderGuard> inWork_;
@@ -91,7 +134,7 @@ private:
 
     // A new record window, shown and active, as the editor makes it.
     EventRecordWindow& shownWindow() {
-        window_ = std::make_unique<EventRecordWindow>(*tables_, instructions_);
+        window_ = std::make_unique<EventRecordWindow>(*tables_, help_);
         window_->show();
         window_->activateWindow();
         if (!QTest::qWaitForWindowActive(window_.get()))
@@ -165,9 +208,10 @@ private Q_SLOTS:
         QCOMPARE(errors_->shown(), QStringList());
         QCOMPARE(window.title->text(),
                  QStringLiteral("Event 002 Prologue: Ashen Ford Crossing \u2014 TEST.EVT \u2014 "
-                                "PSX, 8192 bytes"));
+                                "PSX, 8192 bytes: 14 bytes used, 8,178 free"));
         const QString script = window.scriptView->toPlainText();
-        QVERIFY2(script.startsWith(QStringLiteral("ChangeMap(044,002,01)\nBackground(0009,002)\n")),
+        QVERIFY2(script.startsWith(QStringLiteral("; 002 Prologue: Ashen Ford Crossing\n"
+                                                  "ChangeMap(044,002,01)\nBackground(0009,002)\n")),
                  qPrintable(script));
         QVERIFY2(script.contains(QStringLiteral("DisplayMessage(0002,03,")), qPrintable(script));
         QVERIFY(script.endsWith(QStringLiteral("EventEnd()\n")));
@@ -183,7 +227,7 @@ private Q_SLOTS:
                            SampleFileSize});
         QVERIFY(window.title->text().startsWith(QStringLiteral("Event 003 ")));
         QVERIFY(window.scriptView->toPlainText().startsWith(
-            QStringLiteral("BlackOut(00001)\nShowChapter(002)\n")));
+            QStringLiteral("; 003 Chapter 1: Title\nBlackOut(00001)\nShowChapter(002)\n")));
     }
 
     void aPspReadShowsThePlatformAndItsRecordSize() {
@@ -192,10 +236,21 @@ private Q_SLOTS:
             {1, "/games/TEST.EVT", true, recordStartingWith({0x01}, true), {}, SampleFileSize});
         QVERIFY2(window.title->text()
                      .section(QLatin1Char('\n'), 0, 0)
-                     .endsWith(QStringLiteral("\u2014 TEST.EVT \u2014 PSP, 10240 bytes")),
+                     .contains(QStringLiteral("\u2014 TEST.EVT \u2014 PSP, 10240 bytes: ")),
                  qPrintable(window.title->text()));
         QVERIFY(window.title->text().startsWith(QStringLiteral("Event 001 ")));
-        QCOMPARE(window.hexView->toPlainText().count(QLatin1Char('\n')), 640);
+        QVERIFY(window.title->text().contains(QStringLiteral(": 1 byte used, 10,239 free")));
+    }
+
+    // The dump keeps the rows up to the script's last byte and folds the
+    // zeros after them into one line.
+    void theZeroRowsAfterTheScriptFoldIntoOneLine() {
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(eventTwo());
+        QCOMPARE(window.hexView->toPlainText(),
+                 QStringLiteral("00000000  13 2c 02 01 2e 09 00 02  30 02 00 03 00 01 00 00  "
+                                "|.,......0.......|\n"
+                                "00000010  * 8176 zero bytes to the end (511 rows)\n"));
     }
 
     // A file of 500 PSX records read as PSP holds 400.
@@ -220,15 +275,16 @@ private Q_SLOTS:
         QVERIFY(!window.scriptView->toPlainText().isEmpty());
     }
 
-    // Each script line's offset stands beside it; the first two instructions
-    // of event 2 take 4 bytes each.
+    // Each script line's offset stands beside it; the header takes no byte,
+    // the first two instructions of event 2 take 4 bytes each.
     void theScriptShowsEachLinesOffset() {
         EventRecordWindow& window = shownWindow();
         window.showRecord(eventTwo());
         const OffsetMarginView* script = window.scriptView;
         QCOMPARE(script->offsetText(0), QStringLiteral("0000"));
-        QCOMPARE(script->offsetText(1), QStringLiteral("0004"));
-        QCOMPARE(script->offsetText(2), QStringLiteral("0008"));
+        QCOMPARE(script->offsetText(1), QStringLiteral("0000"));
+        QCOMPARE(script->offsetText(2), QStringLiteral("0004"));
+        QCOMPARE(script->offsetText(3), QStringLiteral("0008"));
         QVERIFY(script->margin()->width() >=
                 script->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
         QCOMPARE(script->margin()->geometry().right() + 1, script->viewport()->geometry().left());
@@ -276,9 +332,9 @@ private Q_SLOTS:
         doubleClickRow(2);
         QCOMPARE(errors_->shown(), QStringList());
         QVERIFY(EventRecordViewer->isVisible());
-        QCOMPARE(EventRecordViewer->title->text(),
-                 QStringLiteral("Event 002 Prologue: Ashen Ford Crossing \u2014 TEST.EVT \u2014 "
-                                "PSX, 8192 bytes"));
+        QVERIFY(EventRecordViewer->title->text().startsWith(
+            QStringLiteral("Event 002 Prologue: Ashen Ford Crossing \u2014 TEST.EVT \u2014 "
+                           "PSX, 8192 bytes: ")));
         QVERIFY(EventRecordViewer->hexView->toPlainText().startsWith(
             QStringLiteral("00000000  13 2c 02 01 2e 09 00 02")));
 
@@ -315,10 +371,365 @@ private Q_SLOTS:
         QCOMPARE(errors_->shown(), QStringList());
         QCOMPARE(EventRecordViewer->windowTitle(),
                  QStringLiteral("Event Record \u2014 004 Chapter 1: The Tanner's Debt"));
-        QCOMPARE(
-            EventRecordViewer->title->text(),
+        QVERIFY(EventRecordViewer->title->text().startsWith(
             QStringLiteral("Event 004 Chapter 1: The Tanner's Debt \u2014 TEST.EVT \u2014 PSX, "
-                           "8192 bytes"));
+                           "8192 bytes: ")));
+    }
+
+    // The caret's line, reached by keys, selects its bytes in the dump: the
+    // hex digits, then the characters; the header and the empty last line
+    // take no byte and select nothing.
+    void theCaretsLineSelectsItsBytes_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("header") << 0 << QStringList();
+        QTest::newRow("ChangeMap")
+            << 1 << QStringList{QStringLiteral("13 2c 02 01"), QStringLiteral(".,..")};
+        QTest::newRow("Background")
+            << 2 << QStringList{QStringLiteral("2e 09 00 02"), QStringLiteral("....")};
+        QTest::newRow("DisplayMessage")
+            << 3 << QStringList{QStringLiteral("30 02 00 03 00"), QStringLiteral("0....")};
+        QTest::newRow("EventEnd") << 4 << QStringList{QStringLiteral("01"), QStringLiteral(".")};
+        QTest::newRow("empty last line") << 5 << QStringList();
+    }
+
+    void theCaretsLineSelectsItsBytes() {
+        QFETCH(int, line);
+        QFETCH(QStringList, selected);
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(eventTwo());
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(window.scriptView, Qt::Key_Home, Qt::ControlModifier);
+        for (int down = 0; down < line; ++down)
+            QTest::keyClick(window.scriptView, Qt::Key_Down);
+        QCOMPARE(window.scriptView->textCursor().blockNumber(), line);
+        QCOMPARE(highlighted(*window.hexView), selected);
+    }
+
+    // A PSP record whose script reaches far: the caret's line scrolls its
+    // bytes into view.
+    void theSelectedBytesScrollIntoView() {
+        EventRecordWindow& window = shownWindow();
+        EventRecord record(eventRecordSize(true));
+        std::fill(record.begin(), record.begin() + 0x1800, std::uint8_t{0x01});
+        window.showRecord({1, "/games/TEST.EVT", true, record, {}, SampleFileSize});
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(window.scriptView, Qt::Key_Up);
+        QCOMPARE(highlighted(*window.hexView),
+                 (QStringList{QStringLiteral("01"), QStringLiteral(".")}));
+        const QTextCursor last = window.hexView->extraSelections().front().cursor;
+        QVERIFY(window.hexView->viewport()->rect().contains(window.hexView->cursorRect(last)));
+    }
+
+    // A click on a byte's hex digits or character moves the caret to the
+    // line that holds it; a byte no line holds, the fold or an offset leave
+    // the caret where it was.
+    void aClickOnAByteMovesTheCaretToItsLine_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("line");
+        QTest::newRow("first byte") << 0 << 10 << 1;
+        QTest::newRow("second digit of byte 5") << 0 << 26 << 2;
+        QTest::newRow("byte 8 after the middle blank") << 0 << 35 << 3;
+        QTest::newRow("character of byte 13") << 0 << 74 << 4;
+        QTest::newRow("zero after the script") << 0 << 53 << 5;
+        QTest::newRow("offset") << 0 << 2 << 5;
+        QTest::newRow("fold") << 1 << 12 << 5;
+    }
+
+    void aClickOnAByteMovesTheCaretToItsLine() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, line);
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(eventTwo());
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
+        QTest::mouseClick(window.hexView->viewport(), Qt::LeftButton, {},
+                          characterPoint(*window.hexView, row, column));
+        QCOMPARE(window.scriptView->textCursor().blockNumber(), line);
+    }
+
+    // The captions follow the caret, from its line's start up to it; a line
+    // without an instruction leaves them empty.
+    void theHelpStripFollowsTheCaret_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("structure");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("header") << 0 << 3 << QString() << QString();
+        QTest::newRow("first parameter")
+            << 3 << 16 << QStringLiteral("DisplayMessage( Message ; Box ; Wait ; )")
+            << QStringLiteral("Message : ");
+        QTest::newRow("third parameter")
+            << 3 << 24 << QStringLiteral("DisplayMessage( Message ; Box ; Wait ; )")
+            << QStringLiteral("Wait : ");
+        QTest::newRow("name before the parenthesis") << 4 << 3 << QString() << QString();
+        QTest::newRow("empty last line") << 5 << 0 << QString() << QString();
+    }
+
+    void theHelpStripFollowsTheCaret() {
+        QFETCH(int, line);
+        QFETCH(int, rights);
+        QFETCH(QString, structure);
+        QFETCH(QString, name);
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(eventTwo());
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(window.scriptView, Qt::Key_Home, Qt::ControlModifier);
+        for (int down = 0; down < line; ++down)
+            QTest::keyClick(window.scriptView, Qt::Key_Down);
+        for (int right = 0; right < rights; ++right)
+            QTest::keyClick(window.scriptView, Qt::Key_Right);
+        QCOMPARE(QTextDocumentFragment::fromHtml(window.helpStructure->text()).toPlainText(),
+                 structure);
+        QVERIFY2(window.helpName->text().startsWith(name), qPrintable(window.helpName->text()));
+        QCOMPARE(window.helpName->text().isEmpty(), name.isEmpty());
+        if (name.isEmpty())
+            QVERIFY(window.helpInformation->text().isEmpty());
+    }
+
+    // Ctrl+F, then the text typed and the keys pressed in the find field:
+    // where the match stands (line and column), or no match.
+    void findKeysMoveToTheMatches_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        const int enter = Qt::Key_Return;
+        const int f3 = Qt::Key_F3;
+        const int shiftF3 = (Qt::Key_F3 | Qt::ShiftModifier).toCombined();
+        QTest::newRow("typed") << QStringLiteral("(0") << QList<int>{} << false << 1 << 9;
+        QTest::newRow("Enter") << QStringLiteral("(0") << QList<int>{enter} << false << 2 << 10;
+        QTest::newRow("F3 twice") << QStringLiteral("(0") << QList<int>{f3, f3} << false << 3 << 14;
+        QTest::newRow("F3 wraps") << QStringLiteral("(0") << QList<int>{f3, f3, f3} << false << 1
+                                  << 9;
+        QTest::newRow("Shift+F3 wraps back")
+            << QStringLiteral("(0") << QList<int>{shiftF3} << false << 3 << 14;
+        QTest::newRow("Shift+F3 after F3")
+            << QStringLiteral("(0") << QList<int>{f3, f3, shiftF3} << false << 2 << 10;
+        QTest::newRow("letter case ignored")
+            << QStringLiteral("BACKGROUND") << QList<int>{} << false << 2 << 0;
+        QTest::newRow("letter case matched")
+            << QStringLiteral("BACKGROUND") << QList<int>{} << true << -1 << -1;
+        QTest::newRow("matched case found")
+            << QStringLiteral("Background") << QList<int>{} << true << 2 << 0;
+    }
+
+    void findKeysMoveToTheMatches() {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, matchCase);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(eventTwo());
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(window.findBar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), window.findBar->field);
+        if (matchCase)
+            QTest::mouseClick(window.findBar->matchCase, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        const QTextCursor match = window.scriptView->textCursor();
+        if (line < 0) {
+            QVERIFY(!match.hasSelection());
+            QCOMPARE(window.findBar->status->text(), QStringLiteral("No match"));
+            return;
+        }
+        QCOMPARE(match.selectedText().compare(text, Qt::CaseInsensitive), 0);
+        QCOMPARE(match.blockNumber(), line);
+        QCOMPARE(match.selectionStart() - match.block().position(), column);
+        QVERIFY(window.isVisible());
+    }
+
+    // Escape in the find field closes the bar and gives the focus back to
+    // the script; Escape there then closes the window.
+    void escapeClosesTheFindBarThenTheWindow() {
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(eventTwo());
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(window.findBar->field, QStringLiteral("Event"));
+        QTest::keyClick(window.findBar->field, Qt::Key_Escape);
+        QVERIFY(!window.findBar->isVisible());
+        QVERIFY(window.isVisible());
+        QCOMPARE(QApplication::focusWidget(), window.scriptView);
+        QTest::keyClick(window.scriptView, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    }
+
+    // Enter in the find field finds; it presses no button (no dialog opens).
+    void noButtonTakesEnterFromTheFindField() {
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(eventTwo());
+        testing::ModalAnswers answers;
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(window.findBar->field, QStringLiteral("("));
+        QTest::keyClick(window.findBar->field, Qt::Key_Return);
+        QTest::keyClick(window.findBar->field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(window.scriptView->textCursor().blockNumber(), 3);
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.saveButton->isDefault());
+        QVERIFY2(answers.finished(), qPrintable(answers.report()));
+    }
+
+    // Ctrl+S saves exactly what unpack writes for the record, under the name
+    // unpack gives it, for records of both platforms.
+    void savingWritesWhatUnpackWrites_data() {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<bool>("isPSP");
+        QTest::newRow("PSX 002") << 2 << false;
+        QTest::newRow("PSX 004") << 4 << false;
+        QTest::newRow("PSX 1F3") << 0x1F3 << false;
+        QTest::newRow("PSP 000") << 0 << true;
+        QTest::newRow("PSP 003") << 3 << true;
+        QTest::newRow("PSP 18F") << 0x18F << true;
+    }
+
+    void savingWritesWhatUnpackWrites() {
+        QFETCH(int, event);
+        QFETCH(bool, isPSP);
+        const std::string eventFile = Samples + "/TEST.EVT";
+        std::map<std::string, std::string> unpacked;
+        const std::string file = readWholeFile(eventFile).bytes;
+        const EventFileText text(*tables_, ansiCodePage());
+        unpackEventFile(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()),
+                        isPSP, text, [&](const std::string& name, std::string contents) {
+                            unpacked[name] = std::move(contents);
+                        });
+        const std::string name = recordFileName(static_cast<std::size_t>(event));
+
+        EventRecordWindow& window = shownWindow();
+        window.showRecord({event,
+                           eventFile,
+                           isPSP,
+                           readEventRecord(eventFile, event, isPSP),
+                           {},
+                           SampleFileSize});
+        QString folder;
+        QString suggested;
+        testing::ModalAnswers answers;
+        answers.answerNext<QFileDialog>([&](QFileDialog* dialog) {
+            folder = dialog->directory().absolutePath();
+            suggested = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            typeFileName(dialog, QString::fromStdString(work_.file(name)));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(answers.finished(), qPrintable(answers.report()));
+        QCOMPARE(folder, QString::fromStdString(std::filesystem::canonical(Samples).string()));
+        QCOMPARE(suggested, QString::fromStdString(name));
+        QVERIFY(unpacked.contains(name));
+        QCOMPARE(work_.read(name), unpacked[name]);
+        QCOMPARE(window.scriptView->toPlainText().toStdString(), unpacked[name]);
+        std::filesystem::remove(work_.file(name));
+    }
+
+    // The next save suggests the folder saved to last; an existing file is
+    // replaced only once the dialog's question is answered Yes.
+    void aSaveKeepsItsFolderAndAsksBeforeReplacing() {
+        EventRecordWindow& window = shownWindow();
+        EventRecordRead read = eventTwo();
+        read.path = work_.file("TEST.EVT");
+        window.showRecord(read);
+        const std::string kept = work_.write("kept/002.txt", "earlier");
+        const QString keptFolder = QString::fromStdString(work_.file("kept"));
+        const auto saveAnswering = [&](QMessageBox::StandardButton answer) {
+            QString folder;
+            testing::ModalAnswers answers;
+            answers.answerNext<QFileDialog>([&](QFileDialog* dialog) {
+                folder = dialog->directory().absolutePath();
+                answers.answerNext<QMessageBox>(
+                    [&](QMessageBox* box) { box->button(answer)->click(); });
+                typeFileName(dialog, QString::fromStdString(kept));
+                static_cast<QDialog*>(dialog)->accept();
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            window.activateWindow();
+            if (!QTest::qWaitForWindowActive(&window) || !testing::giveFocus(window.scriptView))
+                qWarning("The record window did not come back");
+            QTest::keyClick(window.scriptView, Qt::Key_S, Qt::ControlModifier);
+            if (!answers.finished())
+                qWarning("%s", qPrintable(answers.report()));
+            return folder;
+        };
+        QCOMPARE(saveAnswering(QMessageBox::No), QString::fromStdString(work_.path()));
+        QCOMPARE(work_.read("kept/002.txt"), std::string("earlier"));
+        saveAnswering(QMessageBox::Yes);
+        QVERIFY(work_.read("kept/002.txt").starts_with("; 002 Prologue: Ashen Ford Crossing\n"));
+        window.showRecord(read);
+        QCOMPARE(saveAnswering(QMessageBox::Yes), keptFolder);
+    }
+
+    // No record shown, nothing to save: Ctrl+S opens nothing.
+    void nothingToSaveBeforeARead() {
+        EventRecordWindow& window = shownWindow();
+        testing::ModalAnswers answers;
+        QVERIFY(!window.saveButton->isEnabled());
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_S, Qt::ControlModifier);
+        window.showRecord(failedRead(0x190, true));
+        QTest::keyClick(window.scriptView, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(answers.finished(), qPrintable(answers.report()));
+    }
+
+    // The window stands on its own beside the main window, inside the
+    // screen; typing in the main window leaves it open; Escape closes it and
+    // Ctrl+R brings it back.
+    void theWindowStandsBesideTheEditorInsideTheScreen() {
+        testing::ScriptedFileChooser chooser;
+        startEditor(chooser);
+        showRecordWindow();
+        QCOMPARE(EventRecordViewer->windowType(), Qt::Window);
+        QVERIFY(!EventRecordViewer->parentWidget());
+        const QRect available = EventRecordViewer->screen()->availableGeometry();
+        QVERIFY2(available.contains(EventRecordViewer->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(EventRecordViewer->frameGeometry().x())
+                                .arg(EventRecordViewer->frameGeometry().y())
+                                .arg(EventRecordViewer->frameGeometry().width())
+                                .arg(EventRecordViewer->frameGeometry().height())));
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(testing::giveFocus(Form1->TntMemo1));
+        QTest::keyClicks(Form1->TntMemo1, QStringLiteral("Wait("));
+        QVERIFY(Form1->TntMemo1->toPlainText().startsWith(QStringLiteral("Wait(")));
+        QVERIFY(EventRecordViewer->isVisible());
+        showRecordWindow();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!EventRecordViewer->isVisible());
+        Form1->activateWindow();
+        showRecordWindow();
+        QVERIFY(EventRecordViewer->isVisible());
+    }
+
+    // A read before any file is chosen says how to choose one; the error box
+    // keeps its text.
+    void aReadWithNoFileChosenSaysHowToChooseOne() {
+        testing::copySampleLists(work_, MARGROVE_SAMPLES_DIR);
+        inWork_ = std::make_unique<testing::WorkingFolderGuard>(work_.path());
+        CurrentEventFile.clear();
+        createWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->ListBox1->setFocus();
+        doubleClickRow(4);
+        QCOMPARE(errors_->take(), QStringList{QStringLiteral("I/O error 123.")});
+        QCOMPARE(EventRecordViewer->title->text(),
+                 QStringLiteral("Event 004: I/O error 123\nNo event file is chosen yet: choose one "
+                                "with File > Open (Ctrl+O), then double-click an event or press "
+                                "Enter on it."));
     }
 };
 

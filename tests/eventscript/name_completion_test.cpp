@@ -44,9 +44,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, NameCompletionTest,
                              CompletionCase{u"Sh ", 3, 0, 3, true, {}},
                              CompletionCase{u".z", 2, 0, 2, true, {}},
                              // The caret inside a name: the rest of it is replaced too, and a "("
-                             // after it is kept instead of added.
+                             // after it is kept instead of added. The whole name chooses, wherever
+                             // the caret stands in it; when it names nothing, the part before the
+                             // caret does.
                              CompletionCase{u"Wait(00090)", 2, 0, 4, false, {0x11}},
-                             CompletionCase{u"  Show (1,2)", 4, 2, 6, true, {0x13, 0x10}},
+                             CompletionCase{u"  Show (1,2)", 4, 2, 6, true, {0x10}},
+                             CompletionCase{u"Show", 0, 0, 4, true, {0x10}},
+                             CompletionCase{u"Shi", 1, 0, 3, true, {0x13}},
                              CompletionCase{u"Shw,", 1, 0, 3, true, {0x13, 0x10}},
                              CompletionCase{u"End", 9, 0, 3, true, {0x12}}));
 

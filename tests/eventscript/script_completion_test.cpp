@@ -200,6 +200,38 @@ private Q_SLOTS:
         QCOMPARE(memo()->textCursor().position(), caretAfter);
     }
 
+    // Wherever the caret stands in a name, reached by keys, the whole name
+    // chooses the first offer; a name that begins no instruction falls back
+    // to the part before the caret.
+    void theWholeNameAroundTheCaretChoosesTheFirstOffer_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rights"); // Right presses after Home
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("at the start")
+            << QStringLiteral("DisplayMes") << 0 << QStringLiteral("DisplayMessage(");
+        QTest::newRow("inside") << QStringLiteral("DisplayMes") << 5
+                                << QStringLiteral("DisplayMessage(");
+        QTest::newRow("at the end")
+            << QStringLiteral("DisplayMes") << 10 << QStringLiteral("DisplayMessage(");
+        QTest::newRow("the second of two that begin alike")
+            << QStringLiteral("DisplayPo") << 2 << QStringLiteral("DisplayPortrait(");
+        QTest::newRow("a mistyped rest") << QStringLiteral("Waxt") << 2 << QStringLiteral("Wait(");
+    }
+
+    void theWholeNameAroundTheCaretChoosesTheFirstOffer() {
+        QFETCH(QString, text);
+        QFETCH(int, rights);
+        QFETCH(QString, completed);
+        type(text);
+        press(Qt::Key_Home);
+        for (int right = 0; right < rights; ++right)
+            press(Qt::Key_Right);
+        QVERIFY(openPopup(QString()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!popup()->isVisible());
+        QCOMPARE(memo()->toPlainText(), completed);
+    }
+
     void escapeClosesAndEnterThenStartsANewLine() {
         QVERIFY(openPopup(QStringLiteral("Wa")));
         press(Qt::Key_Escape);

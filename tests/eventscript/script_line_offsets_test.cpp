@@ -29,5 +29,31 @@ TEST(ScriptLineOffsets, AHugeZeroCountStopsAtTheLargestOffset) {
     EXPECT_EQ(offsets[3], std::numeric_limits<std::uint64_t>::max());
 }
 
+TEST(ScriptLineBytes, EachLineTakesWhatItEncodes) {
+    const auto tables = testing::scriptTables();
+    const InstructionSet instructions(*tables, ansiCodePage());
+    EXPECT_EQ(scriptLineBytes("; 002 Name\nShow(0001,02)\nEnd()\n.zero 5\n", instructions),
+              (std::vector<LineBytes>{{0, 0}, {0, 4}, {4, 5}, {5, 10}, {10, 10}}));
+}
+
+struct HoldingCase {
+    std::uint64_t byte;
+    std::optional<std::size_t> line;
+};
+
+class LineHoldingByteTest : public ::testing::TestWithParam<HoldingCase> {};
+
+// A header and a comment take no byte; Show takes 0 to 3, End 4, ".zero 5" 5 to 9.
+TEST_P(LineHoldingByteTest, NamesTheLineWhoseBytesHoldTheByte) {
+    const std::vector<LineBytes> lines{{0, 0}, {0, 4}, {4, 4}, {4, 5}, {5, 10}, {10, 10}};
+    EXPECT_EQ(lineHoldingByte(lines, GetParam().byte), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, LineHoldingByteTest,
+                         ::testing::Values(HoldingCase{0, 1}, HoldingCase{3, 1}, HoldingCase{4, 3},
+                                           HoldingCase{5, 4}, HoldingCase{9, 4},
+                                           HoldingCase{10, std::nullopt},
+                                           HoldingCase{8191, std::nullopt}));
+
 } // namespace
 } // namespace margrove

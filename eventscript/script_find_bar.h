@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace margrove {
+
+// A find bar under a text view, as editors have one: Ctrl+F in the host
+// window opens it with the focus in its field; typing finds as it goes;
+// Enter in the field, F3 and Next find the next match, Shift+F3 and Previous
+// the one before, wrapping at the text's ends; the search ignores letter
+// case unless "Match case" is on. Escape in the bar closes it and gives the
+// focus back to the view. Its buttons never take Enter from the field.
+class ScriptFindBar : public QWidget {
+    Q_OBJECT
+
+public:
+    // The bar's shortcuts act anywhere in host's window.
+    ScriptFindBar(QPlainTextEdit* view, QWidget* host);
+
+    QLineEdit* field = nullptr;
+    QCheckBox* matchCase = nullptr;
+    QToolButton* previous = nullptr;
+    QToolButton* next = nullptr;
+    QLabel* status = nullptr;
+
+    void open();
+    void close();
+    // Finds the field's text from the current match (or the caret) on.
+    void find(bool backward);
+
+private:
+    // The field's text again from where the current match starts, so that
+    // typing more keeps the match in place when it still fits.
+    void findAsTyped();
+    void findFrom(int position, bool backward);
+
+    QPlainTextEdit* view_;
+};
+
+} // namespace margrove
