@@ -57,6 +57,13 @@ std::optional<std::size_t> recordFileIndex(std::string_view name) {
     return index;
 }
 
+bool isOldRecordFileName(std::string_view name) {
+    if (!name.ends_with(OldRecordFileSuffix))
+        return false;
+    const std::string_view stem = name.substr(0, name.size() - OldRecordFileSuffix.size());
+    return recordFileIndex(std::string(stem) + std::string(RecordFileSuffix)).has_value();
+}
+
 std::string recordLabel(std::size_t index, std::string_view name) {
     std::string label = hexNumber(index, IndexDigits);
     if (!name.empty()) {

@@ -18,8 +18,12 @@ namespace margrove {
 inline constexpr std::string_view TailFileName = "tail.bin";
 inline constexpr std::string_view PlatformFileName = "platform.txt";
 
-// What ends the name of a record's text file.
-inline constexpr std::string_view RecordFileSuffix = ".txt";
+// What ends the name of a record's text file: a script type of its own
+// ("Margrove script"), so that desktops and text editors can tell it.
+inline constexpr std::string_view RecordFileSuffix = ".mgs";
+
+// What ended a record file's name before scripts had a type of their own.
+inline constexpr std::string_view OldRecordFileSuffix = ".txt";
 
 // The name of record index's text file: the index in upper-case hexadecimal,
 // at least three digits, then ".txt" ("00A.txt", "1000.txt").
@@ -28,6 +32,9 @@ std::string recordFileName(std::size_t index);
 // The record index a file name stands for when it is exactly a name that
 // recordFileName gives; nothing for any other name.
 std::optional<std::size_t> recordFileIndex(std::string_view name);
+
+// True for a record file's name as earlier versions gave it: "00A.txt".
+bool isOldRecordFileName(std::string_view name);
 
 // The record index as record texts and diffs show it, with the event's UTF-8
 // name after a blank when it has one ("00A Name"); control characters in the

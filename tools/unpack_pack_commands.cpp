@@ -35,7 +35,31 @@ std::vector<std::string> entriesOf(const OpenFolder& folder) {
 }
 
 bool isUnpackedFileName(const std::string& name) {
-    return recordFileIndex(name) || name == TailFileName || name == PlatformFileName;
+    return recordFileIndex(name) || isOldRecordFileName(name) || name == TailFileName ||
+           name == PlatformFileName;
+}
+
+// A word for a POSIX shell, quoted so that no character in it has a meaning.
+std::string shellWord(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Refuses a folder whose record files have the names of earlier versions,
+// with the command that gives them their names now.
+void refuseOldRecordFileNames(const std::string& folder, const std::vector<std::string>& names) {
+    const auto old = std::ranges::find_if(names, isOldRecordFileName);
+    if (old == names.end())
+        return;
+    throw CommandFailure(pathIn(folder, *old) + ": record files are now named NNN" +
+                         std::string(RecordFileSuffix) + ", not NNN" +
+                         std::string(OldRecordFileSuffix) +
+                         "; nothing written; rename them all with: " + "(cd " + shellWord(folder) +
+                         " && for f in *.txt; do case ${f%.txt} in *[!0-9A-F]*|?|?"
+                         "?) ;; *) mv -- \"$f\" "
+                         "\"${f%.txt}.mgs\";; esac; done)");
 }
 
 // Makes the folder name in parent, when missing, and opens it.
@@ -168,6 +192,7 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
     target.refuseHardLinks();
     std::vector<std::string> names = entriesOf(OpenFolder(folder));
     std::ranges::sort(names);
+    refuseOldRecordFileNames(folder, names);
     const FolderManifest manifest = manifestOf(folder, names, isPSP, streams.in);
     const std::vector<FolderFault> faults =
         unpackedFolderFaults(names, manifest, tailSizeIn(folder, names), recordSize);
@@ -213,9 +238,10 @@ const Command& unpackCommand() {
         "Loads DIR/lists/*.lst once and writes each whole record of EVENT-FILE into\n"
         "FOLDER (made if missing) as script text, one file per record, named by the\n"
         "record's index in upper-case hexadecimal as the event list names events:\n"
-        "000.txt, 001.txt, ... 1F3.txt (more digits only past FFF). Each file is a\n"
-        "comment line '; NNN NAME' (the event's name from events_PSX_US.lst, control\n"
-        "characters written as \\x0A) and then what 'decode' prints for the record.\n"
+        "000.mgs, 001.mgs, ... 1F3.mgs (more digits only past FFF; .mgs for\n"
+        "\"Margrove script\"). Each file is a comment line '; NNN NAME' (the event's\n"
+        "name from events_PSX_US.lst, control characters written as \\x0A) and then\n"
+        "what 'decode' prints for the record.\n"
         "Bytes after the last whole record go to FOLDER/tail.bin unchanged.\n\n"
         "FOLDER/platform.txt is the folder's manifest, three lines: PSX or PSP, then\n"
         "'records N' (how many record files) and 'tail N' (the bytes of tail.bin,\n"
@@ -223,12 +249,12 @@ const Command& unpackCommand() {
         "record is on disk, so that 'pack' refuses a folder that an interrupted\n"
         "unpack left behind. 'pack' makes the same file again.\n\n"
         "  --psp    PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --force  replace an earlier unpacked file in FOLDER: its NNN.txt and\n"
-        "           tail.bin that this file does not give are removed, and\n"
-        "           nothing else\n" +
+        "  --force  replace an earlier unpacked file in FOLDER: its NNN.mgs (and\n"
+        "           the NNN.txt of earlier versions) and tail.bin that this file\n"
+        "           does not give are removed, and nothing else\n" +
         std::string(BreakHardLinksHelp) +
         "\n"
-        "Without --force, a FOLDER that already holds any NNN.txt, tail.bin or\n"
+        "Without --force, a FOLDER that already holds any NNN.mgs, tail.bin or\n"
         "platform.txt is refused. Each file is written under a temporary name and\n"
         "renamed, so a symbolic link in FOLDER is replaced, never written through;\n"
         "the folder's file system is flushed to disk once before the manifest.\n"
@@ -249,8 +275,8 @@ const Command& unpackCommand() {
 
 const Command& packCommand() {
     static const std::string help =
-        "Loads DIR/lists/*.lst once and encodes FOLDER/000.txt up to the highest\n"
-        "NNN.txt present, each into one record as 'encode' does, appends\n"
+        "Loads DIR/lists/*.lst once and encodes FOLDER/000.mgs up to the highest\n"
+        "NNN.mgs present, each into one record as 'encode' does, appends\n"
         "FOLDER/tail.bin when present and writes EVENT-FILE in one step ('-' for\n"
         "standard output). After 'unpack', the file is the same byte for byte.\n\n"
         "  --psp  PSP records of 10240 bytes instead of PSX records of 8192\n" +
@@ -262,9 +288,11 @@ const Command& packCommand() {
         "record files than its 'records', a tail.bin of another size than its\n"
         "'tail' or of a record's size or more, a missing number in the run, and any\n"
         "file named like a record in another letter case or with other digits\n"
-        "(1f3.txt, 01F3.txt). A platform.txt of one line, from an earlier unpack,\n"
-        "has no counts to check. Every fault of every script is reported as\n"
-        "FOLDER/NNN.txt:LINE:COLUMN: error: message; on any error EVENT-FILE is\n"
+        "(1f3.mgs, 01F3.mgs), and any record file named NNN.txt, as earlier\n"
+        "versions named them (the message gives the command that renames them).\n"
+        "A platform.txt of one line, from an earlier unpack, has no counts to\n"
+        "check. Every fault of every script is reported as\n"
+        "FOLDER/NNN.mgs:LINE:COLUMN: error: message; on any error EVENT-FILE is\n"
         "left as it was and the exit code is 1.\n\n" +
         std::string(WriterNote);
     static const Command command{

@@ -24,6 +24,14 @@ private:
     testing::TempFolder work_;
     std::unique_ptr<testing::WorkingFolderGuard> inWork_;
 
+    // The Event Record windows that exist: a window of its own, not a child.
+    static int recordWindows() {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            count += qobject_cast<EventRecordWindow*>(window) != nullptr;
+        return count;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         testing::copySampleLists(work_, MARGROVE_SAMPLES_DIR);
@@ -55,7 +63,7 @@ private Q_SLOTS:
         Form1->show();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QVERIFY(!EventRecordViewer);
-        QVERIFY(Form1->findChildren<EventRecordWindow*>().isEmpty());
+        QCOMPARE(recordWindows(), 0);
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(EventRecordViewer);
@@ -67,11 +75,13 @@ private Q_SLOTS:
         // Closed and opened again, it is the same window.
         EventRecordWindow* first = EventRecordViewer;
         EventRecordViewer->close();
+        // A window of its own: the user clicks the main window to go back to it.
+        Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
         QVERIFY(QTest::qWaitForWindowActive(EventRecordViewer));
         QCOMPARE(EventRecordViewer, first);
-        QCOMPARE(Form1->findChildren<EventRecordWindow*>().size(), 1);
+        QCOMPARE(recordWindows(), 1);
     }
 };
 

@@ -15,10 +15,10 @@ std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
 }
 
 TEST(RecordFileName, IsTheIndexInHexWithAtLeastThreeDigits) {
-    EXPECT_EQ(recordFileName(0), "000.txt");
-    EXPECT_EQ(recordFileName(10), "00A.txt");
-    EXPECT_EQ(recordFileName(0xFFF), "FFF.txt");
-    EXPECT_EQ(recordFileName(0x1000), "1000.txt");
+    EXPECT_EQ(recordFileName(0), "000.mgs");
+    EXPECT_EQ(recordFileName(10), "00A.mgs");
+    EXPECT_EQ(recordFileName(0xFFF), "FFF.mgs");
+    EXPECT_EQ(recordFileName(0x1000), "1000.mgs");
 }
 
 struct NameCase {
@@ -34,11 +34,11 @@ TEST_P(RecordFileIndex, TakesOnlyTheNamesThatRecordFileNameGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordFileIndex,
-    ::testing::Values(NameCase{"000.txt", 0}, NameCase{"1F3.txt", 0x1F3},
-                      NameCase{"1000.txt", 0x1000}, NameCase{"1f3.txt", std::nullopt},
-                      NameCase{"0A.txt", std::nullopt}, NameCase{"0100.txt", std::nullopt},
-                      NameCase{"00A.TXT", std::nullopt}, NameCase{"00A.txt~", std::nullopt},
-                      NameCase{"+00A.txt", std::nullopt}, NameCase{"tail.bin", std::nullopt},
+    ::testing::Values(NameCase{"000.mgs", 0}, NameCase{"1F3.mgs", 0x1F3},
+                      NameCase{"1000.mgs", 0x1000}, NameCase{"1f3.mgs", std::nullopt},
+                      NameCase{"0A.mgs", std::nullopt}, NameCase{"0100.mgs", std::nullopt},
+                      NameCase{"00A.TXT", std::nullopt}, NameCase{"00A.mgs~", std::nullopt},
+                      NameCase{"+00A.mgs", std::nullopt}, NameCase{"tail.bin", std::nullopt},
                       NameCase{"FFFFFFFFFFFFFFFFFFFFFFFF.txt", std::nullopt}));
 
 TEST(RecordHeaderLine, NamesTheRecordOnOneLine) {
@@ -117,8 +117,8 @@ TEST(FolderManifestWriting, IsWhatUnpackWrites) {
 }
 
 TEST(RecordFileRun, RunsToTheHighestNumberAndListsTheGaps) {
-    const std::vector<std::string> names = {"005.txt", "000.txt", "tail.bin",
-                                            "002.txt", "00a.txt", "platform.txt"};
+    const std::vector<std::string> names = {"005.mgs", "000.mgs", "tail.bin",
+                                            "002.mgs", "00a.mgs", "platform.txt"};
     const RecordFileRun run = recordFileRun(names);
     EXPECT_EQ(run.records, 6u);
     const std::vector<std::pair<std::size_t, std::size_t>> gaps = {{1, 1}, {3, 4}};
@@ -149,8 +149,8 @@ TEST_F(EventFileTextTest, UnpackWritesEveryRecordThenTheTailAndThePlatform) {
         written.emplace_back(name, std::move(contents));
     });
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"000.txt", "; 000 Opening\nWait(00030)\n"},
-        {"001.txt", "; 001 Caf\xC3\xA9\n.bytes 99\n"},
+        {"000.mgs", "; 000 Opening\nWait(00030)\n"},
+        {"001.mgs", "; 001 Caf\xC3\xA9\n.bytes 99\n"},
         {"tail.bin", std::string("\0\x07\0", 3)},
         {"platform.txt", "PSX\nrecords 2\ntail 3\n"}};
     EXPECT_EQ(written, expected);

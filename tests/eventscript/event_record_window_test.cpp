@@ -642,7 +642,7 @@ private Q_SLOTS:
         EventRecordRead read = eventTwo();
         read.path = work_.file("TEST.EVT");
         window.showRecord(read);
-        const std::string kept = work_.write("kept/002.txt", "earlier");
+        const std::string kept = work_.write("kept/002.mgs", "earlier");
         const QString keptFolder = QString::fromStdString(work_.file("kept"));
         const auto saveAnswering = [&](QMessageBox::StandardButton answer) {
             QString folder;
@@ -665,9 +665,9 @@ private Q_SLOTS:
             return folder;
         };
         QCOMPARE(saveAnswering(QMessageBox::No), QString::fromStdString(work_.path()));
-        QCOMPARE(work_.read("kept/002.txt"), std::string("earlier"));
+        QCOMPARE(work_.read("kept/002.mgs"), std::string("earlier"));
         saveAnswering(QMessageBox::Yes);
-        QVERIFY(work_.read("kept/002.txt").starts_with("; 002 Prologue: Ashen Ford Crossing\n"));
+        QVERIFY(work_.read("kept/002.mgs").starts_with("; 002 Prologue: Ashen Ford Crossing\n"));
         window.showRecord(read);
         QCOMPARE(saveAnswering(QMessageBox::Yes), keptFolder);
     }

@@ -46,10 +46,10 @@ TEST_F(EventFileCommands, UnpackWritesOneTextPerRecordThatPackMakesIntoTheSameFi
     ASSERT_EQ(unpack.code, 0) << unpack.err;
     EXPECT_EQ(unpack.err, "");
     EXPECT_EQ(namesIn(unpacked),
-              (std::set<std::string>{"000.txt", "001.txt", "002.txt", "platform.txt", "tail.bin"}));
-    EXPECT_EQ(folder.read("unpacked/000.txt"), "; 000 Opening\nDisplayMessage(1234,05)\n");
-    EXPECT_EQ(folder.read("unpacked/001.txt"), "; 001 Line\\x0Abreak\n");
-    EXPECT_EQ(folder.read("unpacked/002.txt"), "; 002\n.bytes 99 01\n");
+              (std::set<std::string>{"000.mgs", "001.mgs", "002.mgs", "platform.txt", "tail.bin"}));
+    EXPECT_EQ(folder.read("unpacked/000.mgs"), "; 000 Opening\nDisplayMessage(1234,05)\n");
+    EXPECT_EQ(folder.read("unpacked/001.mgs"), "; 001 Line\\x0Abreak\n");
+    EXPECT_EQ(folder.read("unpacked/002.mgs"), "; 002\n.bytes 99 01\n");
     EXPECT_EQ(folder.read("unpacked/tail.bin"), std::string("\x10\x00\x07\x00\x00", 5));
     EXPECT_EQ(folder.read("unpacked/platform.txt"), "PSX\nrecords 3\ntail 5\n");
 
@@ -59,36 +59,36 @@ TEST_F(EventFileCommands, UnpackWritesOneTextPerRecordThatPackMakesIntoTheSameFi
 }
 
 TEST_F(EventFileCommands, UnpackRefusesAnUnpackedFolderUnlessForcedAndThenHoldsOnlyThisFile) {
-    folder.write("unpacked/007.txt", "stale");
+    folder.write("unpacked/007.mgs", "stale");
     folder.write("unpacked/notes.md", "mine");
     const testing::ToolRun refused = run({"unpack", events, unpacked});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, "margrove-lists: " + unpacked +
-                               " already holds an unpacked event file (007.txt); nothing "
+                               " already holds an unpacked event file (007.mgs); nothing "
                                "written; --force replaces it\n");
-    EXPECT_EQ(namesIn(unpacked), (std::set<std::string>{"007.txt", "notes.md"}));
+    EXPECT_EQ(namesIn(unpacked), (std::set<std::string>{"007.mgs", "notes.md"}));
 
     folder.write("short.EVT", std::string(8192, '\0'));
     ASSERT_EQ(run({"unpack", "--force", events, unpacked}).code, 0);
     ASSERT_EQ(run({"unpack", "--force", folder.file("short.EVT"), unpacked}).code, 0);
-    EXPECT_EQ(namesIn(unpacked), (std::set<std::string>{"000.txt", "notes.md", "platform.txt"}));
-    EXPECT_EQ(folder.read("unpacked/000.txt"), "; 000 Opening\n");
+    EXPECT_EQ(namesIn(unpacked), (std::set<std::string>{"000.mgs", "notes.md", "platform.txt"}));
+    EXPECT_EQ(folder.read("unpacked/000.mgs"), "; 000 Opening\n");
 }
 
 TEST_F(EventFileCommands, PackReportsEveryFaultAndWritesNothing) {
     ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
-    folder.write("unpacked/000.txt", "; 000\nDisplayMessage(1)\nNope()\n");
-    folder.write("unpacked/002.txt", "Lost()\n");
+    folder.write("unpacked/000.mgs", "; 000\nDisplayMessage(1)\nNope()\n");
+    folder.write("unpacked/002.mgs", "Lost()\n");
     folder.write("OUT.EVT", "old");
     const testing::ToolRun pack = run({"pack", unpacked, folder.file("OUT.EVT")});
     EXPECT_EQ(pack.code, 1);
     EXPECT_EQ(pack.err, unpacked +
-                            "/000.txt:2:15: error: DisplayMessage takes 2 values, found 1\n"
+                            "/000.mgs:2:15: error: DisplayMessage takes 2 values, found 1\n"
                             "DisplayMessage(1)\n              ^~~\n" +
                             unpacked +
-                            "/000.txt:3:1: error: unknown instruction 'Nope'\nNope()\n^~~~\n" +
+                            "/000.mgs:3:1: error: unknown instruction 'Nope'\nNope()\n^~~~\n" +
                             unpacked +
-                            "/002.txt:1:1: error: unknown instruction 'Lost'\nLost()\n^~~~\n"
+                            "/002.mgs:1:1: error: unknown instruction 'Lost'\nLost()\n^~~~\n"
                             "margrove-lists: " +
                             folder.file("OUT.EVT") + " not written\n");
     EXPECT_EQ(folder.read("OUT.EVT"), "old");
@@ -100,13 +100,13 @@ TEST_F(EventFileCommands, PackNamesTheMissingFileAndTheFoldersPlatform) {
     EXPECT_EQ(psp.code, 1);
     EXPECT_EQ(psp.err, "margrove-lists: " + unpacked +
                            " was unpacked for PSX; leave out --psp; nothing written\n");
-    fs::remove(folder.file("unpacked/001.txt"));
+    fs::remove(folder.file("unpacked/001.mgs"));
     const testing::ToolRun gap = run({"pack", unpacked, folder.file("OUT.EVT")});
     EXPECT_EQ(gap.code, 1);
     EXPECT_EQ(gap.err, "margrove-lists: " + unpacked +
                            "/platform.txt says the folder holds 3 record files, but it holds 2; "
                            "unpack again with --force\nmargrove-lists: " +
-                           unpacked + "/001.txt is missing\nmargrove-lists: " +
+                           unpacked + "/001.mgs is missing\nmargrove-lists: " +
                            folder.file("OUT.EVT") + " not written\n");
     EXPECT_FALSE(fs::exists(folder.file("OUT.EVT")));
 }
@@ -173,13 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventFileCommands, UnpackNeverWritesOverTheFileItReads) {
-    folder.write("unpacked/000.txt", sampleEventFile());
+    folder.write("unpacked/000.mgs", sampleEventFile());
     const testing::ToolRun unpack =
-        run({"unpack", "--force", folder.file("unpacked/000.txt"), unpacked});
+        run({"unpack", "--force", folder.file("unpacked/000.mgs"), unpacked});
     EXPECT_EQ(unpack.code, 1);
-    EXPECT_EQ(unpack.err, "margrove-lists: " + unpacked + "/000.txt is the same file as " +
-                              unpacked + "/000.txt; nothing written\n");
-    EXPECT_EQ(folder.read("unpacked/000.txt"), sampleEventFile());
+    EXPECT_EQ(unpack.err, "margrove-lists: " + unpacked + "/000.mgs is the same file as " +
+                              unpacked + "/000.mgs; nothing written\n");
+    EXPECT_EQ(folder.read("unpacked/000.mgs"), sampleEventFile());
 }
 
 TEST_F(EventFileCommands, PutRefusesABackupNameTooLongForTheFolder) {

@@ -186,8 +186,8 @@ TEST(Concurrency, TwoPutsAtOnceBothLand) {
         const std::string text = work.read(std::string("unpacked/") + name);
         return text.substr(text.find('\n') + 1);
     };
-    const std::string one = work.write("one.txt", body("001.txt"));
-    const std::string two = work.write("two.txt", body("002.txt"));
+    const std::string one = work.write("one.txt", body("001.mgs"));
+    const std::string two = work.write("two.txt", body("002.mgs"));
     const std::string original = fileBytes(Samples + "/TEST.EVT");
     ASSERT_NE(original.substr(8192, 8192), original.substr(2 * 8192, 8192));
     std::string swapped = original;

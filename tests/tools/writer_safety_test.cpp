@@ -166,12 +166,12 @@ TEST_F(WriterSafety, ABackupNameThatIsALinkIsReplacedNotFollowed) {
 TEST_F(WriterSafety, UnpackReplacesALinkInsideTheFolderNotItsTarget) {
     ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
     const std::string kept = folder.write("other/keep.txt", "keep me");
-    fs::remove(unpacked + "/001.txt");
-    fs::create_symlink("../other/keep.txt", unpacked + "/001.txt");
+    fs::remove(unpacked + "/001.mgs");
+    fs::create_symlink("../other/keep.txt", unpacked + "/001.mgs");
     ASSERT_EQ(run({"unpack", "--force", events, unpacked}).code, 0);
     EXPECT_EQ(folder.read("other/keep.txt"), "keep me");
-    EXPECT_FALSE(fs::is_symlink(unpacked + "/001.txt"));
-    EXPECT_EQ(folder.read("unpacked/001.txt"), "; 001 Line\\x0Abreak\nDisplayMessage(1234,05)\n");
+    EXPECT_FALSE(fs::is_symlink(unpacked + "/001.mgs"));
+    EXPECT_EQ(folder.read("unpacked/001.mgs"), "; 001 Line\\x0Abreak\nDisplayMessage(1234,05)\n");
 }
 
 // --- Owner, mode and hard links ---------------------------------------------------
@@ -302,18 +302,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PackRefusesADamagedFolder,
     ::testing::Values(
         FolderDamage{"last_record_gone",
-                     [](const auto& folder) { fs::remove(folder.file("unpacked/002.txt")); },
+                     [](const auto& folder) { fs::remove(folder.file("unpacked/002.mgs")); },
                      "platform.txt says the folder holds 3 record files, but it holds 2; unpack "
                      "again with --force"},
         FolderDamage{"record_renamed_to_lower_case",
                      [](const auto& folder) {
-                         fs::rename(folder.file("unpacked/002.txt"),
-                                    folder.file("unpacked/00a.txt"));
-                         fs::copy_file(folder.file("unpacked/001.txt"),
-                                       folder.file("unpacked/002.txt"));
+                         fs::rename(folder.file("unpacked/002.mgs"),
+                                    folder.file("unpacked/00a.mgs"));
+                         fs::copy_file(folder.file("unpacked/001.mgs"),
+                                       folder.file("unpacked/002.mgs"));
                      },
-                     "00a.txt is named like a record file, but not as unpack names them "
-                     "(upper-case hexadecimal, at least three digits, then .txt); rename or "
+                     "00a.mgs is named like a record file, but not as unpack names them "
+                     "(upper-case hexadecimal, at least three digits, then .mgs); rename or "
                      "remove it"},
         FolderDamage{"tail_of_another_size",
                      [](const auto& folder) { folder.write("unpacked/tail.bin", "tai"); },
@@ -346,11 +346,12 @@ TEST_F(WriterSafety, UnpackForcedOverAnotherFileRemovesOnlyWhatThisFileDoesNotHa
     folder.write("tailed.EVT", threeRecords() + "tail");
     ASSERT_EQ(run({"unpack", folder.file("tailed.EVT"), unpacked}).code, 0);
     folder.write("unpacked/notes.md", "mine");
-    folder.write("unpacked/1f3.txt", "not a record name");
+    folder.write("unpacked/1f3.mgs", "not a record name");
+    folder.write("unpacked/001.txt", "a record file named as earlier versions did");
     folder.write("one.EVT", threeRecords().substr(0, 8192));
     ASSERT_EQ(run({"unpack", "--force", folder.file("one.EVT"), unpacked}).code, 0);
     EXPECT_EQ(namesIn(unpacked),
-              (std::set<std::string>{"000.txt", "platform.txt", "notes.md", "1f3.txt"}));
+              (std::set<std::string>{"000.mgs", "platform.txt", "notes.md", "1f3.mgs"}));
     EXPECT_EQ(folder.read("unpacked/platform.txt"), "PSX\nrecords 1\ntail 0\n");
 }
 
