@@ -47,6 +47,8 @@ WholeFile readWholeFile(const std::string& path, std::size_t maxBytes) {
         return failed(NotRegularFile);
     WholeFile file;
     file.size = static_cast<std::uint64_t>(info.st_size);
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
     if (file.size > maxBytes) {
         file.error = EFBIG;
         return file;
