@@ -16,6 +16,17 @@ constexpr QSize InformationCaptionSize(817, 121);
 constexpr QSize StructureCaptionSize(817, 33);
 constexpr QSize NameCaptionSize(817, 16);
 
+// Where the display line that holds column starts: the last line starting at or
+// before it. Read from the lines alone: asking the layout for the line of a
+// position itemizes the block's text anew, looking each piece up in the
+// document's tree, which costs more the longer the document.
+int displayLineStart(const QTextLayout& layout, int column) {
+    for (int index = layout.lineCount() - 1; index > 0; --index)
+        if (layout.lineAt(index).textStart() <= column)
+            return layout.lineAt(index).textStart();
+    return 0;
+}
+
 // The caret's display line, wrapped at the text area's width, from its start up
 // to the start of the selection. Only the block that holds it is read and laid
 // out, so a long document costs no more than a short one.
@@ -27,8 +38,7 @@ QString caretText(const QPlainTextEdit& memo) {
     static_cast<QPlainTextDocumentLayout*>(memo.document()->documentLayout())
         ->ensureBlockLayout(block);
     const int column = position - block.position();
-    const QTextLine line = block.layout()->lineForTextPosition(column);
-    const int lineStart = line.isValid() ? line.textStart() : 0;
+    const int lineStart = displayLineStart(*block.layout(), column);
     return block.text().mid(lineStart, column - lineStart);
 }
 

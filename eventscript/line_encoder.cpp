@@ -175,7 +175,10 @@ private:
     bool knows(Span name) const { return instructions_.opcodeNamed(text(name)).has_value(); }
 
     void values(const InstructionFormat& format, std::uint8_t opcode, Span arguments) {
+        // Each grows once, to the size the instruction has: a file packs thousands of lines.
         std::vector<Span> found;
+        found.reserve(format.parameters.size());
+        result_.bytes.reserve(format.size);
         const Span inside = trimmed(line_, {arguments.begin + 1, arguments.end - 1});
         if (!inside.empty()) {
             std::size_t begin = arguments.begin + 1;

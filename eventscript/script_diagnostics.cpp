@@ -66,10 +66,14 @@ ScriptDiagnostics::ScriptDiagnostics(std::shared_ptr<const InstructionSet> instr
 }
 
 void ScriptDiagnostics::highlightBlock(const QString& text) {
-    if (isBeingTyped(text)) {
+    const int lineStart = currentBlock().position();
+    if (isBeingTyped(text, lineStart)) {
         setCurrentBlockUserData(nullptr);
-        unmarkedLine_.setPosition(currentBlock().position());
+        // Each keystroke in the same line leaves the cursor where it is.
+        if (!lineLeftUnmarked_ || unmarkedLine_.position() != lineStart)
+            unmarkedLine_.setPosition(lineStart);
         lineLeftUnmarked_ = true;
+        caretSeenInLine_ = editor_->textCursor().position();
         return;
     }
     const EncodedLine encoded = encodeLine(*instructions_, text.toStdU16String());
@@ -85,16 +89,22 @@ void ScriptDiagnostics::highlightBlock(const QString& text) {
     setCurrentBlockUserData(new LineMarks(std::move(marks)));
 }
 
-bool ScriptDiagnostics::isBeingTyped(const QString& text) const {
-    const QTextCursor caret = editor_->textCursor();
-    if (caret.block() != currentBlock())
+bool ScriptDiagnostics::isBeingTyped(const QString& text, int lineStart) const {
+    // The caret's column from the line's known start: asking the caret for its
+    // block would search the document for it, a cost that grows with the document.
+    const int column = editor_->textCursor().position() - lineStart;
+    if (column < 0 || column > text.size())
         return false;
-    const int column = caret.positionInBlock();
-    return column == 0 || column > text.size() || text[column - 1] != QLatin1Char(')');
+    return column == 0 || text[column - 1] != QLatin1Char(')');
 }
 
 void ScriptDiagnostics::markLineLeft() {
-    if (!lineLeftUnmarked_ || unmarkedLine_.block() == editor_->textCursor().block())
+    if (!lineLeftUnmarked_)
+        return;
+    // A caret that stands where the highlighting of a keystroke saw it in the
+    // line is still there, and no block need be searched for to tell.
+    const QTextCursor caret = editor_->textCursor();
+    if (caret.position() == caretSeenInLine_ || unmarkedLine_.block() == caret.block())
         return;
     const QTextBlock left = unmarkedLine_.block();
     lineLeftUnmarked_ = false;

@@ -29,9 +29,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The line being highlighted holds the caret, and no ")" stands just
-    // before the caret.
-    bool isBeingTyped(const QString& text) const;
+    // The line being highlighted, starting at lineStart in the document, holds
+    // the caret, and no ")" stands just before the caret.
+    bool isBeingTyped(const QString& text, int lineStart) const;
     // Checks the line left unmarked once the caret has left it.
     void markLineLeft();
 
@@ -48,6 +48,8 @@ private:
     // Inside the line left unchecked while it was typed, when one is.
     QTextCursor unmarkedLine_;
     bool lineLeftUnmarked_ = false;
+    // Where the caret stood when that line was last highlighted.
+    int caretSeenInLine_ = -1;
 };
 
 } // namespace margrove

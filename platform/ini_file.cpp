@@ -27,19 +27,31 @@ std::optional<std::string> readSettingsText(const std::string& path) {
 IniWriteError::IniWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
-std::string IniFile::readString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const {
-    std::string value = findIniValue(readSettingsText(path_).value_or(std::string()), section, key)
-                            .value_or(std::string(defaultValue));
+std::string IniValues::readString(std::string_view section, std::string_view key,
+                                  std::string_view defaultValue) const {
+    std::string value = findIniValue(text_, section, key).value_or(std::string(defaultValue));
     if (value.size() > MaxValueBytes)
         value.resize(MaxValueBytes);
     return value;
 }
 
-bool IniFile::readBool(std::string_view section, std::string_view key, bool defaultValue) const {
+bool IniValues::readBool(std::string_view section, std::string_view key, bool defaultValue) const {
     // Read as the string it is, cut and all; no integer there gives the default.
     std::optional<long long> number = parseProfileInteger(readString(section, key, ""));
     return number ? *number != 0 : defaultValue;
+}
+
+IniValues IniFile::readAll() const {
+    return IniValues(readSettingsText(path_).value_or(std::string()));
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    return readAll().readString(section, key, defaultValue);
+}
+
+bool IniFile::readBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    return readAll().readBool(section, key, defaultValue);
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key,

@@ -2,6 +2,22 @@
 
 namespace margrove {
 
+namespace {
+
+// Writes a code point as one or two UTF-16 units from out on; gives how many.
+std::size_t writeUtf16(char16_t* out, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        out[0] = static_cast<char16_t>(codePoint);
+        return 1;
+    }
+    codePoint -= 0x10000;
+    out[0] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+    out[1] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    return 2;
+}
+
+} // namespace
+
 void appendUtf8(std::string& out, char32_t codePoint) {
     auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
     if (codePoint < 0x80) {
@@ -55,26 +71,29 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
 }
 
 void appendUtf16(std::u16string& out, char32_t codePoint) {
-    if (codePoint < 0x10000) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return;
-    }
-    codePoint -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+    char16_t units[2];
+    out.append(units, writeUtf16(units, codePoint));
 }
 
 std::u16string utf8ToUtf16(std::string_view text) {
-    std::u16string out;
+    // Never more units than bytes, so the units are written in place and the
+    // string cut to their count; script text is mostly ASCII, a byte a unit.
+    std::u16string out(text.size(), u'\0');
+    std::size_t units = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (auto codePoint = decodeUtf8(text, pos)) {
-            appendUtf16(out, *codePoint);
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out[units++] = byte;
+            ++pos;
+        } else if (const std::optional<char32_t> codePoint = decodeUtf8(text, pos)) {
+            units += writeUtf16(out.data() + units, *codePoint);
         } else {
-            out.push_back(u'\uFFFD');
+            out[units++] = u'\uFFFD';
             ++pos;
         }
     }
+    out.resize(units);
     return out;
 }
 

@@ -46,6 +46,8 @@ WholeFile readOpened(int fd, std::size_t maxBytes) {
         return failed(NotRegularFile);
     WholeFile file;
     file.size = static_cast<std::uint64_t>(info.st_size);
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
     if (file.size > maxBytes) {
         file.error = EFBIG;
         return file;

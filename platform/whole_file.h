@@ -13,10 +13,14 @@ namespace margrove {
 // otherwise it is the errno of the step that failed (ENOENT for a missing
 // file, EISDIR for a folder), NotRegularFile for a FIFO, device or socket, or
 // EFBIG for a file larger than the limit, whose size is then in size.
+// device and inode are the file's, read through the descriptor that read it,
+// so that no second look-up of the name is needed to know which file it was.
 struct WholeFile {
     int error = 0;
     std::string bytes;
     std::uint64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 // Reads the regular file at path in full, at most maxBytes of it. Anything

@@ -53,11 +53,13 @@ std::string settingsPathIn(const std::string& workingDirectory) {
 }
 
 void readSettings(const IniFile& file, EditorSettingsRecord& settings) {
+    // One read of the file for the eleven keys: start-up reads them all at once.
+    const IniValues values = file.readAll();
     for (const KeyField& key : keyFields(settings)) {
         if (key.path)
-            *key.path = ansiToWide(file.readString(SettingsSection, key.name, ""));
+            *key.path = ansiToWide(values.readString(SettingsSection, key.name, ""));
         else
-            *key.flag = file.readBool(SettingsSection, key.name, false);
+            *key.flag = values.readBool(SettingsSection, key.name, false);
     }
 }
 

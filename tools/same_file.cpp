@@ -6,16 +6,11 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace margrove::tools {
 
 namespace {
-
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity&) const = default;
-};
 
 std::optional<FileIdentity> identityOf(const std::string& path, int standardStream) {
     struct stat info {};
@@ -30,14 +25,24 @@ std::optional<FileIdentity> identityOf(const std::string& path, int standardStre
 
 } // namespace
 
+WrittenFile::WrittenFile(std::string output)
+    : output_(std::move(output)), identity_(identityOf(output_, STDOUT_FILENO)) {}
+
+void WrittenFile::refuseInput(const std::string& input, FileIdentity read) const {
+    if (identity_ == read)
+        throw CommandFailure(outputName(output_) + " is the same file as " + inputName(input) +
+                             "; nothing written");
+}
+
+void WrittenFile::refuseInput(const std::string& input) const {
+    if (const std::optional<FileIdentity> read = identityOf(input, STDIN_FILENO))
+        refuseInput(input, *read);
+}
+
 void refuseOutputOverInput(const std::string& output, const std::vector<std::string>& inputs) {
-    const std::optional<FileIdentity> written = identityOf(output, STDOUT_FILENO);
-    if (!written)
-        return;
+    const WrittenFile written(output);
     for (const std::string& input : inputs)
-        if (identityOf(input, STDIN_FILENO) == written)
-            throw CommandFailure(outputName(output) + " is the same file as " + inputName(input) +
-                                 "; nothing written");
+        written.refuseInput(input);
 }
 
 } // namespace margrove::tools

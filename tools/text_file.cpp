@@ -34,16 +34,33 @@ std::string readStandardInput(std::istream& in) {
     return bytes;
 }
 
-} // namespace
-
-std::string readInputFile(const std::string& path, std::istream& standardInput) {
-    if (isStandardStream(path))
-        return readStandardInput(standardInput);
+// One open and one descriptor for each file: its kind, size and identity are
+// read through it, and its bytes up to the end.
+WholeFile readRegularFile(const std::string& path) {
     WholeFile file = readWholeFile(path, MaxInputBytes);
     if (file.error == EFBIG)
         refuseSize(path, file.size, false);
     if (file.error != 0)
         refuseRead(path, writeFailureText(file.error));
+    return file;
+}
+
+} // namespace
+
+std::string readInputFile(const std::string& path, std::istream& standardInput) {
+    if (isStandardStream(path))
+        return readStandardInput(standardInput);
+    return std::move(readRegularFile(path).bytes);
+}
+
+std::string readInputFile(const std::string& path, std::istream& standardInput,
+                          const WrittenFile& output) {
+    if (isStandardStream(path)) {
+        output.refuseInput(path);
+        return readStandardInput(standardInput);
+    }
+    WholeFile file = readRegularFile(path);
+    output.refuseInput(path, {file.device, file.inode});
     return std::move(file.bytes);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/same_file.h"
+
 #include <cstddef>
 #include <istream>
 #include <string>
@@ -15,5 +17,10 @@ inline constexpr std::size_t MaxInputBytes = 16 * 1024 * 1024;
 // cannot be opened, anything but a regular file (before reading a byte, so
 // that nothing waits on a FIFO or a device) and more than MaxInputBytes.
 std::string readInputFile(const std::string& path, std::istream& standardInput);
+
+// The same for a command that will write output: also refuses the input when
+// it is output's file, known by the descriptor that read it.
+std::string readInputFile(const std::string& path, std::istream& standardInput,
+                          const WrittenFile& output);
 
 } // namespace margrove::tools

@@ -205,19 +205,18 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
         reportError(streams, outputName(eventPath) + " not written");
         return ExitFailure;
     }
-    std::vector<std::string> inputs;
-    for (const std::string& name : names)
-        if (isUnpackedFileName(name))
-            inputs.push_back(pathIn(folder, name));
-    refuseOutputOverInput(eventPath, inputs);
+    // Each input is checked against the output as it is read, not looked up again.
+    const WrittenFile written(eventPath);
+    if (std::ranges::find(names, PlatformFileName) != names.end())
+        written.refuseInput(pathIn(folder, PlatformFileName));
     const std::unique_ptr<EventFileText> text = eventFileTextIn(line.arguments[0], false, streams);
     const bool hasTail = std::ranges::find(names, TailFileName) != names.end();
     const std::string tail =
-        hasTail ? readInputFile(pathIn(folder, TailFileName), streams.in) : std::string();
+        hasTail ? readInputFile(pathIn(folder, TailFileName), streams.in, written) : std::string();
     const std::optional<std::string> file = packEventFile(
         run.records,
         [&](std::size_t index) {
-            return readInputFile(pathIn(folder, recordFileName(index)), streams.in);
+            return readInputFile(pathIn(folder, recordFileName(index)), streams.in, written);
         },
         tail, text->instructions(), recordSize,
         [&](std::size_t index, std::string_view script, std::span<const SourceError> errors) {

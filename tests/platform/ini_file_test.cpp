@@ -106,6 +106,18 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
     EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
+// One read serves many keys and keeps what it found, whatever the file
+// becomes; a read of the file itself sees the change.
+TEST_F(IniFileTest, ReadAllReadsTheFileOnce) {
+    folder.write("mg.ini", "[Settings]\nPSP=1\npath_iso=\"/d.iso\"\n");
+    const IniValues values = ini.readAll();
+    folder.write("mg.ini", "[Settings]\nPSP=0\n");
+    EXPECT_TRUE(values.readBool("settings", "psp", false));
+    EXPECT_EQ(values.readString("Settings", "path_iso", "dflt"), "/d.iso");
+    EXPECT_EQ(values.readString("Settings", "absent", "dflt"), "dflt");
+    EXPECT_FALSE(ini.readBool("Settings", "PSP", true));
+}
+
 class IniCut : public IniFileTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(IniCut, ReadsAtMost2047Bytes) {
