@@ -186,20 +186,20 @@ TEST_F(EventFileCommands, UnpackNeverWritesOverTheFileItReads) {
 // and writes nothing; the record files are known by the descriptors that read them.
 TEST_F(EventFileCommands, PackNeverWritesOverAFileItReads) {
     ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
-    folder.write("unpacked/tail.bin", "tail");
-    for (const std::string input : {"001.txt", "platform.txt", "tail.bin"}) {
+    for (const std::string input : {"001.mgs", "platform.txt", "tail.bin"}) {
         const std::string output = folder.file("OUT.EVT");
         fs::remove(output);
         fs::create_hard_link(unpacked + "/" + input, output);
         const std::string before = folder.read("OUT.EVT");
-        const testing::ToolRun pack = run({"pack", unpacked, output});
+        // Even when told to replace a file with other names, never one it reads.
+        const testing::ToolRun pack = run({"pack", "--break-hard-links", unpacked, output});
         EXPECT_EQ(pack.code, 1) << input;
         EXPECT_EQ(pack.err, "margrove-lists: " + output + " is the same file as " + unpacked + "/" +
                                 input + "; nothing written\n");
         EXPECT_EQ(folder.read("OUT.EVT"), before) << input;
     }
     fs::remove(folder.file("OUT.EVT"));
-    fs::create_symlink(unpacked + "/002.txt", folder.file("OUT.EVT"));
+    fs::create_symlink(unpacked + "/002.mgs", folder.file("OUT.EVT"));
     EXPECT_EQ(run({"pack", unpacked, folder.file("OUT.EVT")}).code, 1);
     EXPECT_TRUE(fs::is_symlink(folder.file("OUT.EVT")));
 }
