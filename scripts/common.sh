@@ -12,7 +12,7 @@ MARGROVE_PACKAGES=(
     librsvg2-bin man-db desktop-file-utils appstream lintian imagemagick
     clang libclang-rt-14-dev llvm
     locales git hyperfine xorriso
-    shared-mime-info libglib2.0-bin neovim libkf5syntaxhighlighting-tools
+    shared-mime-info libglib2.0-bin neovim libkf5syntaxhighlighting-tools nlohmann-json3-dev
 )
 
 # Locales besides C that the tests run the tools under.
