@@ -287,7 +287,8 @@ void LanguageServer::change(const json& params) {
 void LanguageServer::refreshLists(const std::string& uri, OpenDocument& document) {
     bool reloaded = false;
     DocumentLists lists = lists_.listsFor(document.path, reloaded);
-    const bool changed = lists.language != document.lists.language;
+    const bool changed =
+        lists.language != document.lists.language || lists.failures != document.lists.failures;
     if (changed) {
         document.script.setLanguage(lists.language ? lists.language : noLanguage());
         if (lists.language)
@@ -297,7 +298,7 @@ void LanguageServer::refreshLists(const std::string& uri, OpenDocument& document
                 " instructions" + (reloaded ? ", loaded again" : "") + ", records of " +
                 std::to_string(lists.recordSize) + " bytes");
         else
-            log(uri + ": no lists");
+            log(uri + ": no lists loaded");
     }
     document.lists = std::move(lists);
     // The other documents of a folder whose lists changed follow them.

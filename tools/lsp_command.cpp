@@ -58,8 +58,8 @@ int runLsp(const CommandLine& line, ToolStreams& streams) {
             }
         }
         if (!server.hasQueued()) {
-            if (framer.insideMessage())
-                reportError(streams, "the input ended inside a message");
+            reportError(streams, framer.insideMessage() ? "the input ended inside a message"
+                                                        : "the input ended without 'exit'");
             return ExitFailure;
         }
         server.processNext();
