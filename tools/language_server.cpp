@@ -109,8 +109,8 @@ std::optional<std::string> pathOfFileUri(std::string_view uri) {
     return path;
 }
 
-LanguageServer::LanguageServer(ListsForDocuments lists, Sender send, Logger log)
-    : lists_(std::move(lists)), send_(std::move(send)), log_(std::move(log)) {}
+LanguageServer::LanguageServer(ListsForDocuments& lists, Sender send, Logger log)
+    : lists_(lists), send_(std::move(send)), log_(std::move(log)) {}
 
 void LanguageServer::receive(std::string_view body) {
     if (nestsDeeperThan(body, MaxNesting)) {

@@ -22,7 +22,8 @@ public:
     using Sender = std::function<void(const std::string& body)>;
     using Logger = std::function<void(const std::string& line)>;
 
-    LanguageServer(ListsForDocuments lists, Sender send, Logger log);
+    // The lists finder outlives the server; a fuzzer shares one between runs.
+    LanguageServer(ListsForDocuments& lists, Sender send, Logger log);
 
     // Takes one message body as read.
     void receive(std::string_view body);
@@ -72,7 +73,7 @@ private:
     void sendError(const nlohmann::json& id, int code, const std::string& message);
     void log(const std::string& line);
 
-    ListsForDocuments lists_;
+    ListsForDocuments& lists_;
     Sender send_;
     Logger log_;
     std::deque<Queued> queue_;

@@ -39,9 +39,9 @@ int runLsp(const CommandLine& line, ToolStreams& streams) {
     std::optional<std::string> folder;
     if (!line.arguments.empty())
         folder = line.arguments[0];
+    ListsForDocuments lists(folder, line.has("--psp"));
     LanguageServer server(
-        ListsForDocuments(folder, line.has("--psp")),
-        [&](const std::string& body) { streams.out << framedMessage(body) << std::flush; },
+        lists, [&](const std::string& body) { streams.out << framedMessage(body) << std::flush; },
         [&](const std::string& text) { reportError(streams, text); });
     MessageFramer framer;
     bool inputOpen = true;

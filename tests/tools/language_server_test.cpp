@@ -77,10 +77,10 @@ TEST_P(LanguageServerTest, AnswersAsTheProtocolSays) {
     const ExchangeCase& row = GetParam();
     const testing::SampleListFolder lists;
     std::vector<json> sent;
+    tools::ListsForDocuments finder(
+        row.name.starts_with("no lists") ? lists.file("none") : lists.path(), false);
     tools::LanguageServer server(
-        tools::ListsForDocuments(
-            row.name.starts_with("no lists") ? lists.file("none") : lists.path(), false),
-        [&](const std::string& body) { sent.push_back(json::parse(body)); },
+        finder, [&](const std::string& body) { sent.push_back(json::parse(body)); },
         [](const std::string&) {});
     for (const std::string& body : row.in)
         server.receive(body);
@@ -199,9 +199,9 @@ TEST(LanguageServer, NamesTheFoldersLookedInWhenNoListsLoad) {
     folder.write("a/b/000.mgs", "");
     folder.write("a/lists", "not a folder");
     std::vector<json> sent;
+    tools::ListsForDocuments finder(std::nullopt, false);
     tools::LanguageServer server(
-        tools::ListsForDocuments(std::nullopt, false),
-        [&](const std::string& body) { sent.push_back(json::parse(body)); },
+        finder, [&](const std::string& body) { sent.push_back(json::parse(body)); },
         [](const std::string&) {});
     server.receive(Initialize);
     server.receive(json{
