@@ -46,8 +46,8 @@ void ScriptDocument::setText(std::string_view utf8Text) {
     for (std::string& line : splitLines(utf8Text))
         lines_.push_back(encoded(std::move(line)));
     lines_.shrink_to_fit();
-    ends_.resize(lines_.size());
-    sumFrom(0);
+    ends_.assign(lines_.size(), 0);
+    sumFrom(0, lines_.size());
 }
 
 void ScriptDocument::setLanguage(std::shared_ptr<const ScriptLanguage> language) {
@@ -86,16 +86,21 @@ void ScriptDocument::replace(TextRange range, std::string_view utf8Text,
         lines_.insert(at + static_cast<std::ptrdiff_t>(kept),
                       std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     }
+    // When lines came or went, every end after the edit stands elsewhere now
+    // and is counted again.
     ends_.resize(lines_.size());
-    sumFrom(first);
+    sumFrom(first, pieces.size() == replaced ? first + replaced : lines_.size());
 }
 
-void ScriptDocument::sumFrom(std::size_t index) {
+void ScriptDocument::sumFrom(std::size_t index, std::size_t changedEnd) {
     constexpr std::uint64_t Largest = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t offset = lineOffset(index);
     for (; index < lines_.size(); ++index) {
         const std::uint64_t bytes = lines_[index].bytes;
         offset = offset > Largest - bytes ? Largest : offset + bytes;
+        // Past the changed lines, an end that stays keeps every later one.
+        if (index >= changedEnd && ends_[index] == offset)
+            return;
         ends_[index] = offset;
     }
 }

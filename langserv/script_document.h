@@ -58,7 +58,9 @@ private:
         std::uint64_t bytes = 0;
     };
     Line encoded(std::string text) const;
-    void sumFrom(std::size_t index);
+    // Counts the ends from line index on; from changedEnd on, it stops at
+    // the first end that does not change.
+    void sumFrom(std::size_t index, std::size_t changedEnd);
 
     std::shared_ptr<const ScriptLanguage> language_;
     std::vector<Line> lines_;

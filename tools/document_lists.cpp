@@ -93,7 +93,7 @@ std::size_t ListsForDocuments::recordSize(const std::optional<std::string>& docu
 }
 
 DocumentLists ListsForDocuments::listsFor(const std::optional<std::string>& documentPath,
-                                          bool& reloaded) {
+                                          const DocumentLists& previous, bool& reloaded) {
     DocumentLists lists;
     std::vector<std::string> candidates;
     if (listsFolder_)
@@ -112,7 +112,9 @@ DocumentLists ListsForDocuments::listsFor(const std::optional<std::string>& docu
         }
         lists.folder = folder;
         lists.language = load.language;
-        lists.recordSize = recordSize(documentPath, folder);
+        lists.recordSize = lists.language == previous.language && previous.recordSize != 0
+                               ? previous.recordSize
+                               : recordSize(documentPath, folder);
         return lists;
     }
     if (candidates.empty())

@@ -29,9 +29,12 @@ public:
         : listsFolder_(std::move(listsFolder)), psp_(psp) {}
 
     // The lists for a document at path (nothing for a document that is no
-    // file: then only a given folder serves it). reloaded is set when a
-    // folder's tables were loaded again since they were last asked for.
-    DocumentLists listsFor(const std::optional<std::string>& documentPath, bool& reloaded);
+    // file: then only a given folder serves it). The record size is looked
+    // up again only when the lists differ from those it had before
+    // (previous); reloaded is set when a folder's tables were loaded again
+    // since they were last asked for.
+    DocumentLists listsFor(const std::optional<std::string>& documentPath,
+                           const DocumentLists& previous, bool& reloaded);
 
 private:
     struct LoadedFolder {

@@ -257,11 +257,16 @@ json LanguageServer::initialize(const json& params) {
 void LanguageServer::open(const json& params) {
     const json& item = params.at("textDocument");
     const std::string uri = item.at("uri");
-    OpenDocument document{
-        pathOfFileUri(uri), {}, ScriptDocument(item.at("text").get<std::string>(), noLanguage())};
+    const std::optional<std::string> path = pathOfFileUri(uri);
+    // The lists first, so that the text is encoded once, with them.
+    bool reloaded = false;
+    DocumentLists lists = lists_.listsFor(path, {}, reloaded);
+    const std::shared_ptr<const ScriptLanguage> language =
+        lists.language ? lists.language : noLanguage();
+    OpenDocument document{path, {}, ScriptDocument(item.at("text").get<std::string>(), language)};
     documents_.erase(uri);
     auto& opened = documents_.emplace(uri, std::move(document)).first->second;
-    refreshLists(uri, opened);
+    refreshLists(uri, opened, reloaded);
     publishDiagnostics(uri, opened);
 }
 
@@ -280,17 +285,20 @@ void LanguageServer::change(const json& params) {
         else
             document.script.setText(text);
     }
-    refreshLists(uri, document);
+    refreshLists(uri, document, false);
     publishDiagnostics(uri, document);
 }
 
-void LanguageServer::refreshLists(const std::string& uri, OpenDocument& document) {
-    bool reloaded = false;
-    DocumentLists lists = lists_.listsFor(document.path, reloaded);
+void LanguageServer::refreshLists(const std::string& uri, OpenDocument& document, bool reloaded) {
+    DocumentLists lists = lists_.listsFor(document.path, document.lists, reloaded);
     const bool changed =
         lists.language != document.lists.language || lists.failures != document.lists.failures;
+    const std::shared_ptr<const ScriptLanguage> language =
+        lists.language ? lists.language : noLanguage();
+    // A document opened with these lists is encoded with them already.
+    if (&document.script.language() != language.get())
+        document.script.setLanguage(language);
     if (changed) {
-        document.script.setLanguage(lists.language ? lists.language : noLanguage());
         if (lists.language)
             log(uri + ": lists with " +
                 std::to_string(

@@ -53,7 +53,9 @@ private:
     nlohmann::json initialize(const nlohmann::json& params);
     void open(const nlohmann::json& params);
     void change(const nlohmann::json& params);
-    void refreshLists(const std::string& uri, OpenDocument& document);
+    // Looks at the document's lists again (reloaded: tables already loaded
+    // again for it), following any change.
+    void refreshLists(const std::string& uri, OpenDocument& document, bool reloaded);
     void publishDiagnostics(const std::string& uri, const OpenDocument& document);
 
     nlohmann::json hover(const nlohmann::json& params);

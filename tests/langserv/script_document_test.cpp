@@ -40,6 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditCase{"Wait(00090)", {{0, 5}, {0, 10}}, "00001", U16, "Wait(00001)"},
         EditCase{"End()\nEnd()", {{0, 5}, {1, 0}}, "", U16, "End()End()"},
+        // A line whose bytes change moves every later offset; one whose bytes stay moves none.
+        EditCase{
+            "Wait(00001)\nEnd()\nEnd()", {{0, 0}, {0, 11}}, "End()", U16, "End()\nEnd()\nEnd()"},
+        EditCase{
+            "Wait(00001)\nEnd()\nEnd()", {{0, 0}, {0, 0}}, " ", U16, " Wait(00001)\nEnd()\nEnd()"},
         EditCase{"End()", {{0, 5}, {0, 5}}, "\nWait(00001)\n", U16, "End()\nWait(00001)\n"},
         // Counts in each encoding: "é" is 2 UTF-8 bytes, "😀" 4 bytes, 2 units, 1 character.
         EditCase{"; é😀x", {{0, 8}, {0, 9}}, "y", U8, "; é😀y"},

@@ -31,7 +31,7 @@ TEST_P(RecordSizeTest, ComesFromTheFirstRuleThatSaysOne) {
     const std::string document = lists.write("work/records/000.mgs", "");
     tools::ListsForDocuments finder(std::nullopt, row.psp);
     bool reloaded = false;
-    const tools::DocumentLists found = finder.listsFor(document, reloaded);
+    const tools::DocumentLists found = finder.listsFor(document, {}, reloaded);
     ASSERT_TRUE(found.language);
     EXPECT_EQ(found.folder, lists.path());
     EXPECT_EQ(found.recordSize, row.recordSize);
@@ -53,13 +53,13 @@ TEST(DocumentLists, LoadOncePerFolderAndAgainWhenAListChanges) {
     const testing::SampleListFolder lists;
     tools::ListsForDocuments finder(lists.path(), false);
     bool reloaded = false;
-    const auto first = finder.listsFor(std::nullopt, reloaded).language;
-    EXPECT_EQ(finder.listsFor(lists.file("x.mgs"), reloaded).language, first);
+    const auto first = finder.listsFor(std::nullopt, {}, reloaded).language;
+    EXPECT_EQ(finder.listsFor(lists.file("x.mgs"), {}, reloaded).language, first);
     EXPECT_FALSE(reloaded);
     std::vector<std::string> names(256);
     names[0x10] = "ShowMessage";
     lists.writeList(4, testing::byteList(names));
-    const auto second = finder.listsFor(std::nullopt, reloaded).language;
+    const auto second = finder.listsFor(std::nullopt, {}, reloaded).language;
     EXPECT_TRUE(reloaded);
     ASSERT_NE(second, first);
     EXPECT_TRUE(second->instructions.opcodeNamed(u"ShowMessage"));
@@ -70,7 +70,7 @@ TEST(DocumentLists, SayWhyAGivenFolderServesNothing) {
     std::filesystem::remove(lists.listPath(5));
     tools::ListsForDocuments finder(lists.path(), false);
     bool reloaded = false;
-    const tools::DocumentLists found = finder.listsFor(std::nullopt, reloaded);
+    const tools::DocumentLists found = finder.listsFor(std::nullopt, {}, reloaded);
     EXPECT_FALSE(found.language);
     EXPECT_EQ(found.failures, std::vector<std::string>{lists.path() + " (" + lists.listPath(5) +
                                                        ": File not found)"});
