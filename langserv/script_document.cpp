@@ -10,14 +10,14 @@ namespace margrove {
 
 namespace {
 
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
+// Hands each line of text, without its LF, to take, in order.
+template <typename Take> void eachLine(std::string_view text, Take take) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        lines.emplace_back(text.substr(start, end - start));
+        take(std::string(text.substr(start, end - start)));
         if (end == std::string_view::npos)
-            return lines;
+            return;
         start = end + 1;
     }
 }
@@ -38,14 +38,20 @@ ScriptDocument::ScriptDocument(std::string_view utf8Text,
 
 ScriptDocument::Line ScriptDocument::encoded(std::string text) const {
     EncodedLine line = encodeLine(language_->instructions, utf8ToUtf16(text));
-    return {std::move(text), std::move(line.errors), encodedLineEnd(0, line)};
+    auto errors =
+        line.errors.empty()
+            ? nullptr
+            : std::make_unique<const std::vector<ScriptLineError>>(std::move(line.errors));
+    return {std::move(text), std::move(errors), encodedLineEnd(0, line)};
 }
 
 void ScriptDocument::setText(std::string_view utf8Text) {
+    // Made in place at its final size: a long text's lines are never copied
+    // while the vector grows.
     lines_.clear();
-    for (std::string& line : splitLines(utf8Text))
-        lines_.push_back(encoded(std::move(line)));
     lines_.shrink_to_fit();
+    lines_.reserve(static_cast<std::size_t>(std::ranges::count(utf8Text, '\n')) + 1);
+    eachLine(utf8Text, [&](std::string line) { lines_.push_back(encoded(std::move(line))); });
     ends_.assign(lines_.size(), 0);
     sumFrom(0, lines_.size());
 }
@@ -70,7 +76,8 @@ void ScriptDocument::replace(TextRange range, std::string_view utf8Text,
     std::string joined = utf16ToUtf8(std::u16string_view(before).substr(0, startColumn));
     joined += utf8Text;
     joined += utf16ToUtf8(std::u16string_view(after).substr(endColumn));
-    std::vector<std::string> pieces = splitLines(joined);
+    std::vector<std::string> pieces;
+    eachLine(joined, [&](std::string line) { pieces.push_back(std::move(line)); });
     const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(first);
     const std::size_t replaced = last - first + 1;
     const std::size_t kept = std::min(replaced, pieces.size());

@@ -33,7 +33,8 @@ public:
     // A line's text without its LF or a CR before it.
     std::u16string line(std::size_t index) const;
     const std::vector<ScriptLineError>& errors(std::size_t index) const {
-        return lines_[index].errors;
+        static const std::vector<ScriptLineError> none;
+        return lines_[index].errors ? *lines_[index].errors : none;
     }
     // Where the line's bytes start in the record.
     std::uint64_t lineOffset(std::size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
@@ -54,7 +55,7 @@ private:
     // the encoder's faults and the byte count.
     struct Line {
         std::string text;
-        std::vector<ScriptLineError> errors;
+        std::unique_ptr<const std::vector<ScriptLineError>> errors; // none for a good line
         std::uint64_t bytes = 0;
     };
     Line encoded(std::string text) const;

@@ -263,7 +263,8 @@ void LanguageServer::open(const json& params) {
     DocumentLists lists = lists_.listsFor(path, {}, reloaded);
     const std::shared_ptr<const ScriptLanguage> language =
         lists.language ? lists.language : noLanguage();
-    OpenDocument document{path, {}, ScriptDocument(item.at("text").get<std::string>(), language)};
+    OpenDocument document{
+        path, {}, ScriptDocument(item.at("text").get_ref<const std::string&>(), language)};
     documents_.erase(uri);
     auto& opened = documents_.emplace(uri, std::move(document)).first->second;
     refreshLists(uri, opened, reloaded);
@@ -277,7 +278,7 @@ void LanguageServer::change(const json& params) {
         return log(uri + ": a change of a document that is not open, ignored");
     OpenDocument& document = found->second;
     for (const json& change : params.at("contentChanges")) {
-        const std::string text = change.at("text");
+        const std::string& text = change.at("text").get_ref<const std::string&>();
         if (change.contains("range"))
             document.script.replace(
                 {positionIn(change["range"].at("start")), positionIn(change["range"].at("end"))},

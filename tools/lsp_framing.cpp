@@ -69,8 +69,12 @@ std::optional<std::string> MessageFramer::nextBody() {
     std::string body = pending_.substr(consumed_, *bodyLength_);
     consumed_ += *bodyLength_;
     bodyLength_.reset();
-    // Dropped bytes are given back now and then, not on every message.
-    if (consumed_ == pending_.size() || consumed_ > 1024 * 1024) {
+    // Dropped bytes are given back now and then, not on every message; a
+    // buffer read to its end gives its memory back too.
+    if (consumed_ == pending_.size()) {
+        pending_ = std::string();
+        consumed_ = 0;
+    } else if (consumed_ > 1024 * 1024) {
         pending_.erase(0, consumed_);
         consumed_ = 0;
     }
