@@ -9,9 +9,11 @@ namespace margrove {
 std::vector<Diagnostic> documentDiagnostics(const ScriptDocument& document,
                                             std::uint64_t recordSize, PositionEncoding encoding) {
     std::vector<Diagnostic> diagnostics;
-    for (std::size_t index = 0; index < document.lineCount(); ++index) {
+    std::size_t faultyLeft = document.faultyLineCount();
+    for (std::size_t index = 0; faultyLeft > 0 && index < document.lineCount(); ++index) {
         if (document.errors(index).empty())
             continue;
+        --faultyLeft;
         const std::u16string line = document.line(index);
         for (const ScriptLineError& error : document.errors(index)) {
             const std::size_t start = std::min(error.column, line.size() - 1);

@@ -52,6 +52,7 @@ void ScriptDocument::setText(std::string_view utf8Text) {
     lines_.shrink_to_fit();
     lines_.reserve(static_cast<std::size_t>(std::ranges::count(utf8Text, '\n')) + 1);
     eachLine(utf8Text, [&](std::string line) { lines_.push_back(encoded(std::move(line))); });
+    faultyLines_ = countFaulty(0, lines_.size());
     ends_.assign(lines_.size(), 0);
     sumFrom(0, lines_.size());
 }
@@ -80,6 +81,7 @@ void ScriptDocument::replace(TextRange range, std::string_view utf8Text,
     eachLine(joined, [&](std::string line) { pieces.push_back(std::move(line)); });
     const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(first);
     const std::size_t replaced = last - first + 1;
+    faultyLines_ -= countFaulty(first, first + replaced);
     const std::size_t kept = std::min(replaced, pieces.size());
     for (std::size_t i = 0; i < kept; ++i)
         at[static_cast<std::ptrdiff_t>(i)] = encoded(std::move(pieces[i]));
@@ -95,8 +97,16 @@ void ScriptDocument::replace(TextRange range, std::string_view utf8Text,
     }
     // When lines came or went, every end after the edit stands elsewhere now
     // and is counted again.
+    faultyLines_ += countFaulty(first, first + pieces.size());
     ends_.resize(lines_.size());
     sumFrom(first, pieces.size() == replaced ? first + replaced : lines_.size());
+}
+
+std::size_t ScriptDocument::countFaulty(std::size_t begin, std::size_t end) const {
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin() + static_cast<std::ptrdiff_t>(begin),
+                      lines_.begin() + static_cast<std::ptrdiff_t>(end),
+                      [](const Line& line) { return line.errors != nullptr; }));
 }
 
 void ScriptDocument::sumFrom(std::size_t index, std::size_t changedEnd) {

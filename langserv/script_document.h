@@ -36,6 +36,8 @@ public:
         static const std::vector<ScriptLineError> none;
         return lines_[index].errors ? *lines_[index].errors : none;
     }
+    // How many lines have faults, so that a search for them stops early.
+    std::size_t faultyLineCount() const { return faultyLines_; }
     // Where the line's bytes start in the record.
     std::uint64_t lineOffset(std::size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
     // The bytes of the whole script, stopping at the largest count.
@@ -62,10 +64,12 @@ private:
     // Counts the ends from line index on; from changedEnd on, it stops at
     // the first end that does not change.
     void sumFrom(std::size_t index, std::size_t changedEnd);
+    std::size_t countFaulty(std::size_t begin, std::size_t end) const;
 
     std::shared_ptr<const ScriptLanguage> language_;
     std::vector<Line> lines_;
     std::vector<std::uint64_t> ends_;
+    std::size_t faultyLines_ = 0;
 };
 
 } // namespace margrove

@@ -29,6 +29,7 @@ TEST_P(ScriptDocumentEditTest, ReplacesTheRangeAndKeepsTheRest) {
         EXPECT_EQ(document.lineOffset(line), fresh.lineOffset(line));
     }
     EXPECT_EQ(document.length(), fresh.length());
+    EXPECT_EQ(document.faultyLineCount(), fresh.faultyLineCount());
 }
 
 constexpr auto U8 = PositionEncoding::Utf8;
@@ -46,6 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{
             "Wait(00001)\nEnd()\nEnd()", {{0, 0}, {0, 0}}, " ", U16, " Wait(00001)\nEnd()\nEnd()"},
         EditCase{"End()", {{0, 5}, {0, 5}}, "\nWait(00001)\n", U16, "End()\nWait(00001)\n"},
+        // Faulty lines replaced by more faulty lines than there were.
+        EditCase{"Nope()\nEnd(\nEnd()",
+                 {{0, 2}, {1, 3}},
+                 "\nBad()\nWorse(",
+                 U16,
+                 "No\nBad()\nWorse((\nEnd()"},
         // Counts in each encoding: "é" is 2 UTF-8 bytes, "😀" 4 bytes, 2 units, 1 character.
         EditCase{"; é😀x", {{0, 8}, {0, 9}}, "y", U8, "; é😀y"},
         EditCase{"; é😀x", {{0, 5}, {0, 6}}, "y", U16, "; é😀y"},
