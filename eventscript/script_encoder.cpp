@@ -27,6 +27,13 @@ std::uint64_t saturatingSum(std::uint64_t a, std::uint64_t b) {
 
 } // namespace
 
+std::string recordOverflowMessage(std::uint64_t length, std::size_t recordSize) {
+    const bool huge = length == std::numeric_limits<std::uint64_t>::max();
+    return "the script is " + std::string(huge ? "at least " : "") + std::to_string(length) +
+           " bytes long, longer than a record of " + std::to_string(recordSize) +
+           " bytes (it passes the end here)";
+}
+
 EncodedScript encodeScript(std::string_view text, const InstructionSet& instructions,
                            std::size_t recordSize) {
     EncodedScript script;
@@ -57,12 +64,7 @@ EncodedScript encodeScript(std::string_view text, const InstructionSet& instruct
         }
     }
     if (overflowLine != 0) {
-        const bool huge = length == std::numeric_limits<std::uint64_t>::max();
-        script.errors.push_back(
-            {overflowLine, 1, 1,
-             "the script is " + std::string(huge ? "at least " : "") + std::to_string(length) +
-                 " bytes long, longer than a record of " + std::to_string(recordSize) +
-                 " bytes (it passes the end here)"});
+        script.errors.push_back({overflowLine, 1, 1, recordOverflowMessage(length, recordSize)});
     }
     std::ranges::stable_sort(script.errors, {}, &SourceError::line);
     if (!script.errors.empty())

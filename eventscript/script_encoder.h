@@ -23,4 +23,8 @@ struct EncodedScript {
 EncodedScript encodeScript(std::string_view text, const InstructionSet& instructions,
                            std::size_t recordSize);
 
+// The fault of a script of length bytes (the largest count standing for
+// "at least" that many) that does not fit a record of recordSize bytes.
+std::string recordOverflowMessage(std::uint64_t length, std::size_t recordSize);
+
 } // namespace margrove

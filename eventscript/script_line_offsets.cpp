@@ -8,9 +8,14 @@
 
 namespace margrove {
 
-std::vector<LineBytes> scriptLineBytes(std::string_view text, const InstructionSet& instructions) {
+std::uint64_t encodedLineEnd(std::uint64_t start, const EncodedLine& line) {
     // A ".zero" line may ask for any count; offsets stop at the largest.
     constexpr std::uint64_t Largest = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t length = line.bytes.size() + std::min(line.zeroBytes, Largest / 2);
+    return start > Largest - length ? Largest : start + length;
+}
+
+std::vector<LineBytes> scriptLineBytes(std::string_view text, const InstructionSet& instructions) {
     std::vector<LineBytes> lines;
     std::uint64_t offset = 0;
     std::size_t lineStart = 0;
@@ -18,8 +23,7 @@ std::vector<LineBytes> scriptLineBytes(std::string_view text, const InstructionS
         const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
         const EncodedLine line =
             encodeLine(instructions, utf8ToUtf16(text.substr(lineStart, lineEnd - lineStart)));
-        const std::uint64_t length = line.bytes.size() + std::min(line.zeroBytes, Largest / 2);
-        const std::uint64_t end = offset > Largest - length ? Largest : offset + length;
+        const std::uint64_t end = encodedLineEnd(offset, line);
         lines.push_back({offset, end});
         offset = end;
         lineStart = lineEnd + 1;

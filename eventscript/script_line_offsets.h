@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eventscript/instruction_set.h"
+#include "eventscript/line_encoder.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ struct LineBytes {
     bool empty() const { return start == end; }
     bool operator==(const LineBytes&) const = default;
 };
+
+// Where the bytes of an encoded line that starts at start end, stopping at
+// the largest offset.
+std::uint64_t encodedLineEnd(std::uint64_t start, const EncodedLine& line);
 
 // The bytes each line of UTF-8 script text (lines ended by LF) stands for in
 // the record the text encodes, counted as the encoder counts them: a line

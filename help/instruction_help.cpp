@@ -15,6 +15,12 @@ InstructionHelp::InstructionHelp(const ReferenceTableSet& tables, const AnsiCode
     }
 }
 
+std::size_t parameterUnderCaret(std::u16string_view caretText) {
+    // Every comma counts, also one before the "(": the help does not parse.
+    // No code page turns another character into a comma.
+    return static_cast<std::size_t>(std::ranges::count(caretText, u','));
+}
+
 HelpCaptions InstructionHelp::captionsFor(std::u16string_view caretText) const {
     std::string caret = codePage_.toAnsi(caretText);
     lowerCaseAscii(caret);
@@ -30,8 +36,7 @@ HelpCaptions InstructionHelp::captionsFor(std::u16string_view caretText) const {
         return captions;
     }
 
-    // Every comma counts, also one before the "(": the help does not parse.
-    const auto parameter = static_cast<std::size_t>(std::ranges::count(caret, ','));
+    const std::size_t parameter = parameterUnderCaret(caretText);
     // The type is read only for a slot that exists.
     const bool named =
         parameter < ParameterSlots && !tables_.ParameterNames(opcode, parameter).empty();

@@ -33,6 +33,10 @@ struct HelpCaptions {
     std::optional<CaptionSpan> currentParameter;
 };
 
+// The parameter the captions describe for the text before the caret: the
+// number of commas in it.
+std::size_t parameterUnderCaret(std::u16string_view caretText);
+
 // The instruction help over a set of reference tables. It keeps the lower-case
 // instruction names, so the tables must outlive it and no longer change.
 class InstructionHelp {

@@ -5,7 +5,8 @@
 #     files in app/): the logic stays plain C++ that the tool, the tests and
 #     the fuzzers can use.
 #  2. No subsystem folder (platform/, settings/, reflists/, events/, help/,
-#     eventscript/, listeditor/, attackout/, discimage/, tools/) includes app/:
+#     eventscript/, langserv/, listeditor/, attackout/, discimage/, tools/)
+#     includes app/:
 #     the windows' folder sits on top.
 #  3. Only tests/ and bench/ include tests/ (by its path or its support/
 #     fixtures).
@@ -20,7 +21,7 @@ set -euo pipefail
 
 source_dir=$1
 compile_commands=$2
-subsystems=(platform settings reflists events help eventscript listeditor attackout discimage tools)
+subsystems=(platform settings reflists events help eventscript langserv listeditor attackout discimage tools)
 broken=0
 
 # break_rule RULE PATTERN FILE...: reports the include lines of the files that

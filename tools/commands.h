@@ -65,6 +65,7 @@ const Command& packCommand();
 const Command& putCommand();
 const Command& diffCommand();
 const Command& textCommand();
+const Command& lspCommand();
 const CommandGroup& imageCommands();
 
 // Writes "margrove-lists: text" and a line break to the error stream.

@@ -10,11 +10,11 @@ namespace margrove::tools {
 
 namespace {
 
-const std::array<std::reference_wrapper<const Command>, 13>& commands() {
-    static const std::array<std::reference_wrapper<const Command>, 13> all = {
+const std::array<std::reference_wrapper<const Command>, 14>& commands() {
+    static const std::array<std::reference_wrapper<const Command>, 14> all = {
         dumpCommand(),    exportCommand(), buildCommand(),  checkCommand(),  recordCommand(),
         explainCommand(), decodeCommand(), encodeCommand(), unpackCommand(), packCommand(),
-        putCommand(),     diffCommand(),   textCommand(),
+        putCommand(),     diffCommand(),   textCommand(),   lspCommand(),
     };
     return all;
 }

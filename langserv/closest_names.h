@@ -1,0 +1,27 @@
+#pragma once
+
+#include "langserv/script_document.h"
+
+#include <string>
+#include <vector>
+
+namespace margrove {
+
+// The three names of the instruction set closest to name: fewest
+// character edits after ASCII lower-casing, ties in alphabetical order;
+// fewer when the set names fewer decodable instructions.
+std::vector<std::string> closestNames(const InstructionSet& instructions, std::string_view name);
+
+// A quick fix: the name at range replaced with a known one.
+struct NameFix {
+    TextRange range;
+    std::string unknownName;
+    std::string replacement;
+};
+
+// The fixes for the unknown instruction names on the lines from firstLine
+// to lastLine, three closest names each.
+std::vector<NameFix> unknownNameFixes(const ScriptDocument& document, std::size_t firstLine,
+                                      std::size_t lastLine, PositionEncoding encoding);
+
+} // namespace margrove

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "langserv/script_document.h"
+
+#include <string>
+#include <vector>
+
+namespace margrove {
+
+struct Diagnostic {
+    TextRange range;
+    std::string message; // UTF-8
+};
+
+// The encoder's faults of every line, on the characters the editor's red wave
+// marks (a fault between two characters on the one after it, or on the last),
+// then, when the script is longer than recordSize, the encoder's overflow
+// fault on the first character of the first line that does not fit.
+std::vector<Diagnostic> documentDiagnostics(const ScriptDocument& document,
+                                            std::uint64_t recordSize, PositionEncoding encoding);
+
+} // namespace margrove

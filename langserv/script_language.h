@@ -1,0 +1,25 @@
+#pragma once
+
+#include "eventscript/instruction_set.h"
+#include "help/instruction_help.h"
+#include "platform/ansi_code_page.h"
+#include "reflists/reference_tables.h"
+
+#include <memory>
+
+namespace margrove {
+
+// What the language services know of one set of lists: the tables, the
+// instruction set built from them and the help over them, made once and
+// shared by every document those lists serve.
+struct ScriptLanguage {
+    // Takes the tables over; the code page must outlive the language.
+    ScriptLanguage(std::unique_ptr<const ReferenceTableSet> tables, const AnsiCodePage& codePage);
+
+    std::unique_ptr<const ReferenceTableSet> tables;
+    const AnsiCodePage& codePage;
+    InstructionSet instructions;
+    InstructionHelp help;
+};
+
+} // namespace margrove

@@ -1,0 +1,44 @@
+#include "langserv/signature_help.h"
+
+#include "help/parameter_type_text.h"
+#include "langserv/script_line_parts.h"
+#include "platform/utf8.h"
+
+namespace margrove {
+
+std::optional<SignatureHelp> signatureHelp(const ScriptDocument& document, TextPosition position,
+                                           PositionEncoding encoding) {
+    if (position.line >= document.lineCount())
+        return std::nullopt;
+    const std::u16string line = document.line(position.line);
+    const std::size_t column = document.columnOf(position, encoding);
+    const ScriptLineParts parts = scriptLineParts(line);
+    const std::u16string_view caretText = std::u16string_view(line).substr(0, column);
+    if (parts.kind != ScriptLineKind::Instruction || !parts.open || column <= *parts.open ||
+        caretText.find(u')', *parts.open) != std::u16string_view::npos)
+        return std::nullopt;
+    const ScriptLanguage& language = document.language();
+    const std::optional<std::uint8_t> opcode = language.instructions.opcodeNamed(
+        std::u16string_view(line).substr(parts.name.begin, parts.name.end - parts.name.begin));
+    if (!opcode)
+        return std::nullopt;
+    const ReferenceTableSet& tables = *language.tables;
+    SignatureHelp help;
+    help.label = utf16ToUtf8(language.help.structureOf(*opcode));
+    help.documentation =
+        utf16ToUtf8(language.codePage.toWide(tables.InstructionDescriptions[*opcode]));
+    for (std::size_t slot = 0; slot < ParameterSlots; ++slot) {
+        const std::string& name = tables.ParameterNames(*opcode, slot);
+        if (name.empty())
+            continue;
+        help.parameters.push_back(
+            {utf16ToUtf8(language.codePage.toWide(name)),
+             std::string(parameterTypeText(tables.ParameterTypes(*opcode, slot))) + "\n" +
+                 utf16ToUtf8(
+                     language.codePage.toWide(tables.ParameterDescriptions(*opcode, slot)))});
+    }
+    help.activeParameter = parameterUnderCaret(caretText);
+    return help;
+}
+
+} // namespace margrove

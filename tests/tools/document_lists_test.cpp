@@ -1,0 +1,80 @@
+#include "tests/tools/tool_fixture.h"
+#include "tools/document_lists.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace margrove {
+namespace {
+
+struct RecordSizeCase {
+    std::string name;
+    std::optional<std::string> manifest; // platform.txt beside the document's folder
+    bool psp;
+    std::optional<std::string> settings; // mg.ini in the lists' folder
+    std::size_t recordSize;
+};
+
+void PrintTo(const RecordSizeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RecordSizeTest : public ::testing::TestWithParam<RecordSizeCase> {};
+
+TEST_P(RecordSizeTest, ComesFromTheFirstRuleThatSaysOne) {
+    const RecordSizeCase& row = GetParam();
+    const testing::SampleListFolder lists;
+    if (row.manifest)
+        lists.write("work/platform.txt", *row.manifest);
+    if (row.settings)
+        lists.write("mg.ini", *row.settings);
+    const std::string document = lists.write("work/records/000.mgs", "");
+    tools::ListsForDocuments finder(std::nullopt, row.psp);
+    bool reloaded = false;
+    const tools::DocumentLists found = finder.listsFor(document, {}, reloaded);
+    ASSERT_TRUE(found.language);
+    EXPECT_EQ(found.folder, lists.path());
+    EXPECT_EQ(found.recordSize, row.recordSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RecordSizeTest,
+    ::testing::Values(
+        RecordSizeCase{"manifest first", "PSP\nrecords 1\ntail 0\n", false, "[Settings]\nPSP=0\n",
+                       10240},
+        RecordSizeCase{"manifest over the option", "PSX\n", true, std::nullopt, 8192},
+        RecordSizeCase{"option over settings", std::nullopt, true, "[Settings]\nPSP=0\n", 10240},
+        RecordSizeCase{"settings", std::nullopt, false, "[settings]\n psp = 1\n", 10240},
+        RecordSizeCase{"an unreadable manifest leaves it to the rest", "PS2\n", false,
+                       "[Settings]\nPSP=1\n", 10240},
+        RecordSizeCase{"PSX at last", std::nullopt, false, std::nullopt, 8192}));
+
+TEST(DocumentLists, LoadOncePerFolderAndAgainWhenAListChanges) {
+    const testing::SampleListFolder lists;
+    tools::ListsForDocuments finder(lists.path(), false);
+    bool reloaded = false;
+    const auto first = finder.listsFor(std::nullopt, {}, reloaded).language;
+    EXPECT_EQ(finder.listsFor(lists.file("x.mgs"), {}, reloaded).language, first);
+    EXPECT_FALSE(reloaded);
+    std::vector<std::string> names(256);
+    names[0x10] = "ShowMessage";
+    lists.writeList(4, testing::byteList(names));
+    const auto second = finder.listsFor(std::nullopt, {}, reloaded).language;
+    EXPECT_TRUE(reloaded);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(second->instructions.opcodeNamed(u"ShowMessage"));
+}
+
+TEST(DocumentLists, SayWhyAGivenFolderServesNothing) {
+    const testing::SampleListFolder lists;
+    std::filesystem::remove(lists.listPath(5));
+    tools::ListsForDocuments finder(lists.path(), false);
+    bool reloaded = false;
+    const tools::DocumentLists found = finder.listsFor(std::nullopt, {}, reloaded);
+    EXPECT_FALSE(found.language);
+    EXPECT_EQ(found.failures, std::vector<std::string>{lists.path() + " (" + lists.listPath(5) +
+                                                       ": File not found)"});
+}
+
+} // namespace
+} // namespace margrove
