@@ -175,6 +175,18 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(EventRecordViewer));
     }
 
+    // Gives the script the focus and moves its caret by keys to the start of
+    // line; false when the script could not take the focus.
+    static bool putCaretOnLine(EventRecordWindow& window, int line) {
+        if (!testing::giveFocus(window.scriptView))
+            return false;
+        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(window.scriptView, Qt::Key_Home, Qt::ControlModifier);
+        for (int down = 0; down < line; ++down)
+            QTest::keyClick(window.scriptView, Qt::Key_Down);
+        return true;
+    }
+
 private Q_SLOTS:
     void initTestCase() { errors_ = std::make_unique<testing::ErrorBoxCapture>(); }
 
@@ -398,11 +410,7 @@ private Q_SLOTS:
         QFETCH(QStringList, selected);
         EventRecordWindow& window = shownWindow();
         window.showRecord(eventTwo());
-        QVERIFY(testing::giveFocus(window.scriptView));
-        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(window.scriptView, Qt::Key_Home, Qt::ControlModifier);
-        for (int down = 0; down < line; ++down)
-            QTest::keyClick(window.scriptView, Qt::Key_Down);
+        QVERIFY(putCaretOnLine(window, line));
         QCOMPARE(window.scriptView->textCursor().blockNumber(), line);
         QCOMPARE(highlighted(*window.hexView), selected);
     }
@@ -477,11 +485,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         EventRecordWindow& window = shownWindow();
         window.showRecord(eventTwo());
-        QVERIFY(testing::giveFocus(window.scriptView));
-        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(window.scriptView, Qt::Key_Home, Qt::ControlModifier);
-        for (int down = 0; down < line; ++down)
-            QTest::keyClick(window.scriptView, Qt::Key_Down);
+        QVERIFY(putCaretOnLine(window, line));
         for (int right = 0; right < rights; ++right)
             QTest::keyClick(window.scriptView, Qt::Key_Right);
         QCOMPARE(QTextDocumentFragment::fromHtml(window.helpStructure->text()).toPlainText(),
