@@ -15,7 +15,12 @@ fi
     echo "usage: $0 [--update] TOOL SAMPLES CASE" >&2
     exit 2
 }
-tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+# Paths made absolute with the shell's own cd and pwd: every process spawned
+# here costs more than the tool's run itself.
+case "$1" in
+*/*) tool=$(cd "${1%/*}" && pwd)/${1##*/} ;;
+*) tool=$(pwd)/$1 ;;
+esac
 samples=$(cd "$2" && pwd)
 case_dir=$(cd "$3" && pwd)
 export SAMPLES="$samples"
@@ -30,22 +35,38 @@ mkdir "$work"
 
 # One line an entry of the working folder, its fields split by tabs: its
 # kind, then the mode and the bytes' hash of a file or the target of a link,
-# and its path last.
+# and its path last. A few processes for the whole folder, not a few an entry.
 tab=$(printf '\t')
 snapshot() {
-    (cd "$work" && find . -mindepth 1 | while IFS= read -r entry; do
-        if [ -L "$entry" ]; then
-            printf 'link\t%s\t%s\n' "$(readlink "$entry")" "$entry"
-        elif [ -f "$entry" ]; then
-            printf 'file\t%s\t%s\t%s\n' "$(stat -c %a "$entry")" \
-                "$(sha256sum <"$entry" | cut -c1-64)" "$entry"
-        else
-            printf '%s\t%s\n' "$(stat -c %F "$entry" | tr ' ' _)" "$entry"
-        fi
-    done) | LC_ALL=C sort
+    (cd "$work" &&
+        find . -mindepth 1 \( -type l -fprintf "$scratch/entries" 'link\t%l\t%p\n' \) -o \
+            \( -type f -fprintf "$scratch/entries" 'file\t%m\t%p\n' -exec sha256sum -- {} + \) -o \
+            -fprintf "$scratch/entries" '%y\t%p\n' >"$scratch/hashes" &&
+        awk -F "$tab" -v hashes="$scratch/hashes" '
+            BEGIN {
+                while ((getline line < hashes) > 0)
+                    hash[substr(line, 67)] = substr(line, 1, 64)
+                kind["d"] = "directory"; kind["p"] = "fifo"; kind["s"] = "socket"
+                kind["b"] = "block_special_file"; kind["c"] = "character_special_file"
+            }
+            $1 == "file" { print "file" FS $2 FS hash[$3] FS $3; next }
+            $1 == "link" { print; next }
+            { print ($1 in kind ? kind[$1] : $1) FS $2 }' "$scratch/entries") | LC_ALL=C sort
 }
-field() { printf '%s\n' "$1" | awk -F "$tab" "{ print \$$2 }"; }
-last_field() { printf '%s\n' "$1" | awk -F "$tab" '{ print $NF }'; }
+# The text with every @SAMPLES@ written as the sample folder's path.
+with_samples() {
+    rest=$1 replaced=
+    while :; do
+        case "$rest" in
+        *@SAMPLES@*)
+            replaced=$replaced${rest%%@SAMPLES@*}$samples
+            rest=${rest#*@SAMPLES@}
+            ;;
+        *) break ;;
+        esac
+    done
+    printf '%s' "$replaced$rest"
+}
 
 (cd "$work" && if [ -f "$case_dir/setup" ]; then sh "$case_dir/setup"; fi)
 snapshot >"$scratch/before"
@@ -53,7 +74,7 @@ snapshot >"$scratch/before"
 # The arguments, one a line, with @SAMPLES@ standing for the sample data.
 set --
 while IFS= read -r word || [ -n "$word" ]; do
-    set -- "$@" "$(printf '%s' "$word" | sed "s|@SAMPLES@|$samples|g")"
+    set -- "$@" "$(with_samples "$word")"
 done <"$case_dir/args"
 stdin=/dev/null
 [ -f "$case_dir/stdin" ] && stdin="$case_dir/stdin"
@@ -67,30 +88,33 @@ snapshot >"$scratch/after"
 mkdir "$scratch/files" "$scratch/none"
 {
     LC_ALL=C comm -13 "$scratch/before" "$scratch/after" | while IFS= read -r line; do
-        path=$(last_field "$line")
-        if [ "$(field "$line" 1)" = file ]; then
-            mkdir -p "$scratch/files/$(dirname "$path")"
+        kind=${line%%"$tab"*}
+        path=${line##*"$tab"}
+        if [ "$kind" = file ]; then
+            case "$path" in */*) mkdir -p "$scratch/files/${path%/*}" ;; esac
             cp "$work/$path" "$scratch/files/$path"
         else
-            echo "the run made $path ($(field "$line" 1))"
+            echo "the run made $path ($kind)"
         fi
     done
+    # Entries as they were before the run, where it changed or removed them.
     LC_ALL=C comm -23 "$scratch/before" "$scratch/after" | while IFS= read -r line; do
-        path=$(last_field "$line")
+        kind=${line%%"$tab"*}
+        path=${line##*"$tab"}
         if [ ! -e "$work/$path" ] && [ ! -L "$work/$path" ]; then
             echo "the run removed $path"
-        elif [ "$(field "$line" 1)" = file ] && [ -f "$work/$path" ] &&
-            [ "$(stat -c %a "$work/$path")" != "$(field "$line" 2)" ]; then
-            echo "the run changed the mode of $path from $(field "$line" 2)"
+        elif [ "$kind" = file ] && [ -f "$work/$path" ]; then
+            mode=${line#file"$tab"}
+            mode=${mode%%"$tab"*}
+            now=$(awk -F "$tab" -v path="$path" '$1 == "file" && $NF == path { print $2 }' \
+                "$scratch/after")
+            [ "$now" = "$mode" ] || echo "the run changed the mode of $path from $mode"
         fi
     done
 } >"$scratch/faults"
 
 # The sample folder's path differs between machines.
-for stream in stdout stderr; do
-    sed "s|$samples|@SAMPLES@|g" "$scratch/$stream" >"$scratch/$stream.shown"
-    mv "$scratch/$stream.shown" "$scratch/$stream"
-done
+sed -i "s|$samples|@SAMPLES@|g" "$scratch/stdout" "$scratch/stderr"
 echo "$status" >"$scratch/status"
 
 expected="$case_dir/expected"
@@ -125,5 +149,5 @@ if [ -s "$scratch/faults" ]; then
     cat "$scratch/faults"
     failed=1
 fi
-[ $failed -eq 0 ] && echo "golden case $(basename "$case_dir"): as expected"
+[ $failed -eq 0 ] && echo "golden case ${case_dir##*/}: as expected"
 exit $failed

@@ -26,11 +26,13 @@ std::uint32_t reflect32(std::uint32_t value) {
     return reflected;
 }
 
-std::uint8_t power(std::uint8_t base, std::size_t exponent) {
-    std::uint8_t result = 1;
-    for (std::size_t i = 0; i < exponent; ++i)
-        result = plainMultiply(result, base);
-    return result;
+// The sum of symbol i times alpha^(n-1-i) over n symbols, by Horner's rule:
+// one multiplication by alpha per symbol.
+std::uint8_t alphaWeightedSum(const std::vector<std::uint8_t>& symbols) {
+    std::uint8_t sum = 0;
+    for (std::uint8_t symbol : symbols)
+        sum = static_cast<std::uint8_t>(plainMultiply(sum, 2) ^ symbol);
+    return sum;
 }
 
 std::uint8_t inverse(std::uint8_t value) {
@@ -68,14 +70,17 @@ std::size_t byteOf(std::size_t word, std::size_t plane) {
 // p0 + p1 = A and alpha p0 + p1 = B give (1 + alpha) p0 = A + B.
 void encode(Sector& sector, const std::vector<std::size_t>& words, std::size_t plane) {
     const std::size_t n = words.size();
+    // The data symbols, then the two parity symbols as zeros.
+    std::vector<std::uint8_t> symbols(n, 0);
     std::uint8_t sum = 0;
-    std::uint8_t weighted = 0;
     for (std::size_t i = 0; i + 2 < n; ++i) {
-        const std::uint8_t symbol = sector[byteOf(words[i], plane)];
-        sum ^= symbol;
-        weighted ^= plainMultiply(power(2, n - 1 - i), symbol);
+        symbols[i] = sector[byteOf(words[i], plane)];
+        sum ^= symbols[i];
     }
-    const std::uint8_t p0 = plainMultiply(static_cast<std::uint8_t>(sum ^ weighted), inverse(3));
+    const std::uint8_t weighted = alphaWeightedSum(symbols);
+    static const std::uint8_t inverseOfThree = inverse(3);
+    const std::uint8_t p0 =
+        plainMultiply(static_cast<std::uint8_t>(sum ^ weighted), inverseOfThree);
     sector[byteOf(words[n - 2], plane)] = p0;
     sector[byteOf(words[n - 1], plane)] = static_cast<std::uint8_t>(sum ^ p0);
 }
@@ -151,11 +156,9 @@ std::vector<std::vector<std::uint8_t>> codewords(const Sector& sector, bool head
 
 std::array<std::uint8_t, 2> syndromes(const std::vector<std::uint8_t>& codeword) {
     std::array<std::uint8_t, 2> result{};
-    const std::size_t n = codeword.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        result[0] ^= codeword[i];
-        result[1] ^= plainMultiply(power(2, n - 1 - i), codeword[i]);
-    }
+    for (std::uint8_t symbol : codeword)
+        result[0] ^= symbol;
+    result[1] = alphaWeightedSum(codeword);
     return result;
 }
 
