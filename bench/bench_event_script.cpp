@@ -1,9 +1,9 @@
 #include "bench/bench_failure.h"
-#include "events/event_record.h"
-#include "eventscript/instruction_set.h"
-#include "eventscript/script_decoder.h"
-#include "eventscript/script_encoder.h"
-#include "reflists/reference_tables.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/instruction_set.h"
+#include "core/eventscript/script_decoder.h"
+#include "core/eventscript/script_encoder.h"
+#include "core/reflists/reference_tables.h"
 #include "tools/text_file.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
-#include "app/main_window.h"
 #include "bench/bench_failure.h"
-#include "eventscript/script_diagnostics.h"
-#include "platform/error_box.h"
-#include "reflists/reference_tables.h"
+#include "core/reflists/reference_tables.h"
+#include "editor/app/main_window.h"
+#include "editor/eventscript/script_diagnostics.h"
+#include "editor/platform/error_box.h"
 #include "support/temp_folder.h"
 #include "support/working_folder.h"
 

@@ -1,7 +1,7 @@
-#include "listeditor/list_edit_mode.h"
-#include "listeditor/lists.h"
-#include "reflists/reference_tables.h"
-#include "settings/editor_settings.h"
+#include "core/listeditor/list_edit_mode.h"
+#include "core/reflists/reference_tables.h"
+#include "core/settings/editor_settings.h"
+#include "editor/listeditor/lists.h"
 
 #include <QPixmap>
 #include <QTableView>

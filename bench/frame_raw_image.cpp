@@ -1,8 +1,8 @@
 // margrove-frame-raw-image ISO RAW: writes RAW, the raw Mode 2 Form 1 image
 // of the 2048-byte image ISO, each sector with its sync, BCD address header,
 // XA subheader, EDC and parity; for the image put speed script.
-#include "discimage/positioned_file.h"
-#include "discimage/raw_sector.h"
+#include "core/discimage/positioned_file.h"
+#include "core/discimage/raw_sector.h"
 
 #include <array>
 #include <cstdio>

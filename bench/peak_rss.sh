@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/x_session.sh"
 build=$(realpath "${1:-$root/build/release}")
-editor=$build/app/margrove
+editor=$build/editor/app/margrove
 bare=$build/bench/margrove-bare-window
 
 # Some windows close only through the window system, so a window manager runs too.

@@ -1,7 +1,7 @@
 #include "bench/sample_working_folder.h"
 
-#include "reflists/reference_tables.h"
-#include "settings/editor_settings.h"
+#include "core/reflists/reference_tables.h"
+#include "core/settings/editor_settings.h"
 #include "support/list_fixture.h"
 #include "support/settings_fixture.h"
 

@@ -17,7 +17,7 @@ source "$root/scripts/x_session.sh"
 build=$(realpath "${1:-$root/build/release}")
 runs=${2:-15}
 first_paint=$build/bench/margrove-first-paint
-editor=$build/app/margrove
+editor=$build/editor/app/margrove
 bare=$build/bench/margrove-bare-window
 
 start_managed_session

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ansi_code_page.h"
+#include "core/platform/ansi_code_page.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,8 +2,8 @@
 // and back unchanged; no page fails on arbitrary UTF-16, lone surrogates
 // included, nor a double-byte page on arbitrary bytes.
 
+#include "core/platform/ansi_code_page.h"
 #include "fuzzers/fuzz_support.h"
-#include "platform/ansi_code_page.h"
 
 #include <memory>
 #include <vector>

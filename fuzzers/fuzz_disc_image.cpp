@@ -5,11 +5,11 @@
 // reads back with exactly its recorded size; the same bytes also go through
 // the cue sheet reader as text, and each listed path through the lookup.
 
-#include "discimage/byte_source.h"
-#include "discimage/cue_sheet.h"
-#include "discimage/image_error.h"
-#include "discimage/image_files.h"
-#include "discimage/raw_sector.h"
+#include "core/discimage/byte_source.h"
+#include "core/discimage/cue_sheet.h"
+#include "core/discimage/image_error.h"
+#include "core/discimage/image_files.h"
+#include "core/discimage/raw_sector.h"
 #include "fuzzers/fuzz_support.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 // either platform: a record that lies wholly in the file comes back byte for
 // byte, any other gives the error of its failing step.
 
-#include "events/event_record.h"
+#include "core/events/event_record.h"
+#include "core/platform/io_error.h"
 #include "fuzzers/fuzz_support.h"
-#include "platform/io_error.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>

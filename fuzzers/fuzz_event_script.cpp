@@ -4,15 +4,15 @@
 // inside their lines. The input picks one of 256 seeded table sets and
 // drives the record or is the text.
 
-#include "events/event_record.h"
-#include "eventscript/line_encoder.h"
-#include "eventscript/script_decoder.h"
-#include "eventscript/script_encoder.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/line_encoder.h"
+#include "core/eventscript/script_decoder.h"
+#include "core/eventscript/script_encoder.h"
+#include "core/platform/utf8.h"
 #include "fuzzers/fuzz_code_page.h"
 #include "fuzzers/fuzz_seeded_tables.h"
 #include "fuzzers/fuzz_support.h"
 #include "generators/random_scripts.h"
-#include "platform/utf8.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -3,9 +3,9 @@
 // quotes removed), every other key reads as before, and every other line of
 // the text is kept byte for byte.
 
+#include "core/platform/ascii_case.h"
+#include "core/platform/ini_text.h"
 #include "fuzzers/fuzz_support.h"
-#include "platform/ascii_case.h"
-#include "platform/ini_text.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>

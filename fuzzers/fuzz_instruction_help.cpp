@@ -1,9 +1,9 @@
 // The help engine over random tables and random caret texts, in a single-byte
 // and a double-byte code page.
 
+#include "core/help/instruction_help.h"
 #include "fuzzers/fuzz_code_page.h"
 #include "fuzzers/fuzz_support.h"
-#include "help/instruction_help.h"
 
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>

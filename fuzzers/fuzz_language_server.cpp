@@ -3,8 +3,8 @@
 // and mixed with raw bytes, cut into random chunks. Every message sent back
 // is one framed JSON body, and "exit" is the only way to an exit code.
 
+#include "core/reflists/list_files.h"
 #include "fuzzers/fuzz_support.h"
-#include "reflists/list_files.h"
 #include "tools/language_server.h"
 #include "tools/lsp_framing.h"
 

@@ -1,8 +1,8 @@
 // The three list parsers over a buffer filled from the input, checked against
 // the rules of the list formats written out plainly.
 
+#include "core/reflists/list_parsing.h"
 #include "fuzzers/fuzz_support.h"
-#include "reflists/list_parsing.h"
 
 #include <algorithm>
 #include <array>

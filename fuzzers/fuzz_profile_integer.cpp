@@ -1,8 +1,8 @@
 // parseProfileInteger over arbitrary text, and over every integer written in
 // each of the forms the settings file allows.
 
+#include "core/platform/ini_text.h"
 #include "fuzzers/fuzz_support.h"
-#include "platform/ini_text.h"
 
 #include <algorithm>
 #include <cstdio>

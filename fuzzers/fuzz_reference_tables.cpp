@@ -3,10 +3,10 @@
 // by the list formats' rules written out plainly, and the first missing file
 // stops the load with its error.
 
+#include "core/platform/io_error.h"
+#include "core/reflists/list_files.h"
+#include "core/reflists/reference_tables.h"
 #include "fuzzers/fuzz_support.h"
-#include "platform/io_error.h"
-#include "reflists/list_files.h"
-#include "reflists/reference_tables.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/platform/ansi_code_page.h"
+#include "core/reflists/reference_tables.h"
 #include "generators/random_scripts.h"
-#include "platform/ansi_code_page.h"
-#include "reflists/reference_tables.h"
 
 #include <map>
 #include <memory>

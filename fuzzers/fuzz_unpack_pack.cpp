@@ -4,9 +4,9 @@
 // unpacks into a folder that packs back into the same bytes. Files of many
 // whole records are the round-trip test's.
 
-#include "events/event_record.h"
-#include "eventscript/event_file_text.h"
-#include "eventscript/folder_manifest.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/event_file_text.h"
+#include "core/eventscript/folder_manifest.h"
 #include "fuzzers/fuzz_code_page.h"
 #include "fuzzers/fuzz_seeded_tables.h"
 #include "fuzzers/fuzz_support.h"

@@ -2,11 +2,11 @@
 // one of the sample scripts from byte 0, encoded with the sample lists. In
 // each script "{event}" stands for the event's number as four hex digits, so
 // every record shows its own dialog.
-#include "events/event_record.h"
-#include "eventscript/instruction_set.h"
-#include "eventscript/script_encoder.h"
-#include "platform/atomic_file.h"
-#include "reflists/reference_tables.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/instruction_set.h"
+#include "core/eventscript/script_encoder.h"
+#include "core/platform/atomic_file.h"
+#include "core/reflists/reference_tables.h"
 #include "tools/text_file.h"
 
 #include <cstdio>

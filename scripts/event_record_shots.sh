@@ -7,7 +7,7 @@
 #
 #   scripts/event_record_shots.sh BUILD_DIR OUT_DIR
 #
-# BUILD_DIR holds the built editor (app/margrove) and the sample lists and
+# BUILD_DIR holds the built editor (editor/app/margrove) and the sample lists and
 # event file (samples/). Needs Xvfb, openbox, xdotool, xprop and ImageMagick's
 # import.
 set -euo pipefail
@@ -50,7 +50,7 @@ window_named() {
 session() {
     start_xvfb "$work" 1600x1000x24
     start_window_manager "$work"
-    start_editor "$work/run" "$work/editor.log" env QT_SCALE_FACTOR="$1" "$build/app/margrove"
+    start_editor "$work/run" "$work/editor.log" env QT_SCALE_FACTOR="$1" "$build/editor/app/margrove"
     wait_for_main_window "$work/editor.log" >/dev/null
     xdotool windowactivate --sync "$main_window"
 }

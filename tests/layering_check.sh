@@ -1,28 +1,25 @@
 #!/usr/bin/env bash
-# The layering of the source tree, checked on every include line:
-#  1. A file compiled into margrove_core, and the header beside it, includes
-#     no Qt header and nothing from app/, tools/ or tests/ (but the core's own
-#     files in app/): the logic stays plain C++ that the tool, the tests and
-#     the fuzzers can use.
-#  2. No subsystem folder (platform/, settings/, reflists/, events/, help/,
-#     eventscript/, langserv/, listeditor/, attackout/, discimage/, tools/)
-#     includes app/:
-#     the windows' folder sits on top.
-#  3. Only tests/ and bench/ include tests/ (by its path or its support/
-#     fixtures).
-#  4. Only tests/, bench/ and fuzzers/ include generators/, the random inputs
-#     they share (and the generators one another).
-# The core's files come from the build's compile_commands.json, since a folder
-# holds core and window sources side by side.
+# The layering of the source tree, checked on every include line by the path
+# of the including file:
+#  1. core/ includes no Qt header and nothing of the project outside core/:
+#     the logic stays plain C++ that every front-end, test and fuzzer uses.
+#  2. editor/ and tools/, the front-ends, include core/ and never each other.
+#  3. generators/ includes only core/ (and its own headers).
+#  4. Nothing outside tests/ includes tests/, but bench/, which measures with
+#     the tests' fixtures (scratch folders, sample lists, the paint counter).
+#  5. Only tests/, bench/ and fuzzers/ include generators/.
 #
-# Usage: layering_check.sh SOURCE_DIR COMPILE_COMMANDS_JSON
+# Usage: layering_check.sh SOURCE_DIR
 # Prints each include that breaks a rule and fails; says nothing otherwise.
 set -euo pipefail
 
 source_dir=$1
-compile_commands=$2
-subsystems=(platform settings reflists events help eventscript langserv listeditor attackout discimage tools)
 broken=0
+
+# Every source and header under the folder NAME of the tree.
+sources_in() {
+    [ ! -d "$source_dir/$1" ] || find "$source_dir/$1" \( -name '*.cpp' -o -name '*.h' \) -type f
+}
 
 # break_rule RULE PATTERN FILE...: reports the include lines of the files that
 # match the Perl regular expression PATTERN as breaking RULE.
@@ -37,47 +34,25 @@ break_rule() {
     broken=1
 }
 
-# The sources whose objects go into margrove_core.
-core_sources() {
-    awk '/^\{/ { core = 0 }
-         /"command":.* -o CMakeFiles\/margrove_core\.dir\// { core = 1 }
-         core && /"file":/ { sub(/.*"file": *"/, ""); sub(/".*/, ""); print }' "$compile_commands"
-}
-
-mapfile -t core_cpp < <(core_sources)
-if [ ${#core_cpp[@]} -eq 0 ]; then
-    echo "no margrove_core sources in $compile_commands" >&2
+mapfile -t core < <(sources_in core)
+if [ ${#core[@]} -eq 0 ]; then
+    echo "no sources under $source_dir/core" >&2
     exit 1
 fi
-core=()
-for source in "${core_cpp[@]}"; do
-    core+=("$source")
-    [ ! -f "${source%.cpp}.h" ] || core+=("${source%.cpp}.h")
-done
-# The headers in app/ of the core's own sources there, which core files may include.
-core_app_headers=$(printf '%s\n' "${core_cpp[@]}" | sed -n "s|^$source_dir/app/\(.*\)\.cpp\$|\1\\\\.h|p")
-window_app_headers='"app/'
-if [ -n "$core_app_headers" ]; then
-    window_app_headers="\"app/(?!($(paste -sd'|' <<<"$core_app_headers"))\")"
-fi
-break_rule "the core includes no Qt header" '<Q' "${core[@]}"
-break_rule "the core includes nothing from tools/, tests/" '"(tools|tests|support)/' "${core[@]}"
-break_rule "the core includes nothing from app/ but its own files" "$window_app_headers" "${core[@]}"
+break_rule "core/ includes no Qt header" '<Q' "${core[@]}"
+break_rule "core/ includes nothing of the project outside core/" '"(?!core/)' "${core[@]}"
 
-# Every source and header of the top folder NAME.
-sources_in() {
-    [ ! -d "$source_dir/$1" ] || find "$source_dir/$1" \( -name '*.cpp' -o -name '*.h' \) -type f
-}
+mapfile -t editor < <(sources_in editor)
+mapfile -t tools < <(sources_in tools)
+break_rule "editor/ includes core/, never tools/" '"tools/' "${editor[@]}"
+break_rule "tools/ includes core/, never editor/" '"editor/' "${tools[@]}"
+
+mapfile -t generators < <(sources_in generators)
+break_rule "generators/ includes only core/" '"(?!core/|generators/)' "${generators[@]}"
+
 # Every top folder of the tree but the build folders.
 mapfile -t folders < <(find "$source_dir" -mindepth 1 -maxdepth 1 -type d ! -name 'build*' ! -name '.*' \
     -printf '%f\n')
-
-subsystem_sources=()
-for subsystem in "${subsystems[@]}"; do
-    mapfile -t -O ${#subsystem_sources[@]} subsystem_sources < <(sources_in "$subsystem")
-done
-break_rule "no subsystem folder includes app/" '"app/' "${subsystem_sources[@]}"
-
 not_tests=() not_generator_users=()
 for folder in "${folders[@]}"; do
     mapfile -t files < <(sources_in "$folder")
@@ -90,6 +65,6 @@ for folder in "${folders[@]}"; do
     *) not_generator_users+=("${files[@]}") ;;
     esac
 done
-break_rule "only tests/ and bench/ include tests/" '"(tests|support)/' "${not_tests[@]}"
+break_rule "nothing outside tests/ (but bench/) includes tests/" '"(tests|support)/' "${not_tests[@]}"
 break_rule "only tests/, bench/ and fuzzers/ include generators/" '"generators/' "${not_generator_users[@]}"
 exit $broken

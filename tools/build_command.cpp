@@ -1,4 +1,4 @@
-#include "platform/ansi_code_page.h"
+#include "core/platform/ansi_code_page.h"
 #include "tools/commands.h"
 #include "tools/error_printer.h"
 #include "tools/file_argument.h"

@@ -1,5 +1,5 @@
-#include "platform/io_error.h"
-#include "reflists/list_files.h"
+#include "core/platform/io_error.h"
+#include "core/reflists/list_files.h"
 #include "tools/commands.h"
 #include "tools/list_file_scan.h"
 

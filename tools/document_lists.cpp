@@ -1,12 +1,12 @@
 #include "tools/document_lists.h"
 
-#include "events/event_record.h"
-#include "eventscript/folder_manifest.h"
-#include "platform/ansi_code_page.h"
-#include "platform/io_error.h"
-#include "platform/whole_file.h"
-#include "reflists/list_files.h"
-#include "settings/editor_settings.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/folder_manifest.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/platform/io_error.h"
+#include "core/platform/whole_file.h"
+#include "core/reflists/list_files.h"
+#include "core/settings/editor_settings.h"
 #include "tools/commands.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "langserv/script_language.h"
+#include "core/langserv/script_language.h"
 
 #include <cstddef>
 #include <map>

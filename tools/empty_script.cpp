@@ -1,6 +1,6 @@
 #include "tools/empty_script.h"
 
-#include "eventscript/event_file_text.h"
+#include "core/eventscript/event_file_text.h"
 #include "tools/file_argument.h"
 
 namespace margrove::tools {

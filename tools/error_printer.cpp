@@ -1,8 +1,8 @@
 #include "tools/error_printer.h"
 
-#include "platform/escaped_name.h"
-#include "platform/text_lines.h"
-#include "platform/utf8.h"
+#include "core/platform/escaped_name.h"
+#include "core/platform/text_lines.h"
+#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <vector>

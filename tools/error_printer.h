@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/source_error.h"
+#include "core/platform/source_error.h"
 
 #include <ostream>
 #include <span>

@@ -1,9 +1,9 @@
 #include "tools/event_file_tables.h"
 
-#include "platform/ansi_code_page.h"
-#include "reflists/list_files.h"
-#include "reflists/list_parsing.h"
-#include "reflists/reference_tables.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/reflists/list_files.h"
+#include "core/reflists/list_parsing.h"
+#include "core/reflists/reference_tables.h"
 
 namespace margrove::tools {
 

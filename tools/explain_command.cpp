@@ -1,8 +1,8 @@
-#include "help/instruction_help.h"
-#include "platform/ansi_code_page.h"
-#include "platform/io_error.h"
-#include "platform/utf8.h"
-#include "reflists/reference_tables.h"
+#include "core/help/instruction_help.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/platform/io_error.h"
+#include "core/platform/utf8.h"
+#include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
 #include "tools/json_writer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ansi_code_page.h"
+#include "core/platform/ansi_code_page.h"
 #include "tools/commands.h"
 #include "tools/list_kind.h"
 #include "tools/list_text.h"

@@ -1,6 +1,6 @@
 #include "tools/json_writer.h"
 
-#include "platform/utf8.h"
+#include "core/platform/utf8.h"
 
 #include <cstdio>
 

@@ -1,14 +1,14 @@
 #include "tools/language_server.h"
 
-#include "langserv/closest_names.h"
-#include "langserv/completion_items.h"
-#include "langserv/document_diagnostics.h"
-#include "langserv/hover_help.h"
-#include "langserv/inlay_hints.h"
-#include "langserv/semantic_tokens.h"
-#include "langserv/signature_help.h"
-#include "platform/ansi_code_page.h"
-#include "reflists/reference_tables.h"
+#include "core/langserv/closest_names.h"
+#include "core/langserv/completion_items.h"
+#include "core/langserv/document_diagnostics.h"
+#include "core/langserv/hover_help.h"
+#include "core/langserv/inlay_hints.h"
+#include "core/langserv/semantic_tokens.h"
+#include "core/langserv/signature_help.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "tools/list_kind.h"
 
-#include "platform/ascii_case.h"
-#include "platform/path_names.h"
+#include "core/platform/ascii_case.h"
+#include "core/platform/path_names.h"
 #include "tools/file_argument.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "tools/list_text.h"
 
-#include "platform/hex_digit.h"
-#include "platform/text_lines.h"
-#include "platform/utf8.h"
+#include "core/platform/hex_digit.h"
+#include "core/platform/text_lines.h"
+#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ansi_code_page.h"
-#include "platform/source_error.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/platform/source_error.h"
 #include "tools/list_file_scan.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "tools/lsp_framing.h"
 
-#include "platform/ascii_case.h"
+#include "core/platform/ascii_case.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #include "tools/number_argument.h"
 
-#include "platform/hex_digit.h"
+#include "core/platform/hex_digit.h"
 #include "tools/command_line.h"
 
 #include <climits>

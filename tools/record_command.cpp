@@ -1,5 +1,5 @@
-#include "events/event_record.h"
-#include "events/record_hex_dump.h"
+#include "core/events/event_record.h"
+#include "core/events/record_hex_dump.h"
 #include "tools/commands.h"
 #include "tools/number_argument.h"
 

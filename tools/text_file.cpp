@@ -1,7 +1,7 @@
 #include "tools/text_file.h"
 
-#include "platform/atomic_file.h"
-#include "platform/whole_file.h"
+#include "core/platform/atomic_file.h"
+#include "core/platform/whole_file.h"
 #include "tools/commands.h"
 #include "tools/file_argument.h"
 

@@ -1,6 +1,6 @@
 #include "tools/write_target.h"
 
-#include "platform/exclusive_lock.h"
+#include "core/platform/exclusive_lock.h"
 #include "tools/file_argument.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/atomic_file.h"
-#include "platform/open_folder.h"
+#include "core/platform/atomic_file.h"
+#include "core/platform/open_folder.h"
 #include "tools/commands.h"
 
 #include <optional>

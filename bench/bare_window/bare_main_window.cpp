@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "editor/app/main_window.h"
 
 #include <QApplication>
 #include <QLabel>

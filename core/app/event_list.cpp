@@ -1,6 +1,6 @@
-#include "app/event_list.h"
+#include "core/app/event_list.h"
 
-#include "platform/hex_number.h"
+#include "core/platform/hex_number.h"
 
 namespace margrove {
 

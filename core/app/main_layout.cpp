@@ -1,4 +1,4 @@
-#include "app/main_layout.h"
+#include "core/app/main_layout.h"
 
 namespace margrove {
 

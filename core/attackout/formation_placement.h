@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attackout/placement_geometry.h"
+#include "core/attackout/placement_geometry.h"
 
 #include <array>
 #include <cstdint>

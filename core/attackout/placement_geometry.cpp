@@ -1,4 +1,4 @@
-#include "attackout/placement_geometry.h"
+#include "core/attackout/placement_geometry.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "discimage/byte_source.h"
+#include "core/discimage/byte_source.h"
 
-#include "discimage/image_error.h"
+#include "core/discimage/image_error.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "discimage/cue_sheet.h"
+#include "core/discimage/cue_sheet.h"
 
-#include "discimage/image_error.h"
-#include "discimage/positioned_file.h"
+#include "core/discimage/image_error.h"
+#include "core/discimage/positioned_file.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "discimage/directory_record.h"
+#include "core/discimage/directory_record.h"
 
-#include "discimage/byte_order.h"
-#include "discimage/image_error.h"
+#include "core/discimage/byte_order.h"
+#include "core/discimage/image_error.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "discimage/edc.h"
+#include "core/discimage/edc.h"
 
 #include <array>
 

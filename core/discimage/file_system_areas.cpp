@@ -1,9 +1,9 @@
-#include "discimage/file_system_areas.h"
+#include "core/discimage/file_system_areas.h"
 
-#include "discimage/byte_order.h"
-#include "discimage/image_error.h"
-#include "platform/escaped_name.h"
-#include "platform/listed_names.h"
+#include "core/discimage/byte_order.h"
+#include "core/discimage/image_error.h"
+#include "core/platform/escaped_name.h"
+#include "core/platform/listed_names.h"
 
 namespace margrove::disc {
 

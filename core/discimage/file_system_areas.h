@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discimage/iso_volume.h"
+#include "core/discimage/iso_volume.h"
 
 #include <string>
 #include <vector>

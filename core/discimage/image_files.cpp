@@ -1,9 +1,9 @@
-#include "discimage/image_files.h"
+#include "core/discimage/image_files.h"
 
-#include "discimage/file_system_areas.h"
-#include "discimage/image_error.h"
-#include "discimage/raw_sector.h"
-#include "platform/escaped_name.h"
+#include "core/discimage/file_system_areas.h"
+#include "core/discimage/image_error.h"
+#include "core/discimage/raw_sector.h"
+#include "core/platform/escaped_name.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "discimage/iso_volume.h"
-#include "discimage/positioned_file.h"
+#include "core/discimage/iso_volume.h"
+#include "core/discimage/positioned_file.h"
 
 #include <functional>
 #include <string_view>

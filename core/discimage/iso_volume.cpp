@@ -1,8 +1,8 @@
-#include "discimage/iso_volume.h"
+#include "core/discimage/iso_volume.h"
 
-#include "discimage/image_error.h"
-#include "platform/escaped_name.h"
-#include "platform/listed_names.h"
+#include "core/discimage/image_error.h"
+#include "core/platform/escaped_name.h"
+#include "core/platform/listed_names.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "discimage/directory_record.h"
-#include "discimage/sector_reader.h"
+#include "core/discimage/directory_record.h"
+#include "core/discimage/sector_reader.h"
 
 #include <array>
 #include <string>

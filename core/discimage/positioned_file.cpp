@@ -1,7 +1,7 @@
-#include "discimage/positioned_file.h"
+#include "core/discimage/positioned_file.h"
 
-#include "discimage/image_error.h"
-#include "platform/exclusive_lock.h"
+#include "core/discimage/image_error.h"
+#include "core/platform/exclusive_lock.h"
 
 #include <cerrno>
 #include <cstring>

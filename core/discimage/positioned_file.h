@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discimage/byte_source.h"
+#include "core/discimage/byte_source.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "discimage/raw_sector.h"
+#include "core/discimage/raw_sector.h"
 
-#include "discimage/edc.h"
-#include "discimage/sector_parity.h"
+#include "core/discimage/edc.h"
+#include "core/discimage/sector_parity.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discimage/sector.h"
+#include "core/discimage/sector.h"
 
 #include <optional>
 

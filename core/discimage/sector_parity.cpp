@@ -1,4 +1,4 @@
-#include "discimage/sector_parity.h"
+#include "core/discimage/sector_parity.h"
 
 #include <array>
 

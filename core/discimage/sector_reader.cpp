@@ -1,7 +1,7 @@
-#include "discimage/sector_reader.h"
+#include "core/discimage/sector_reader.h"
 
-#include "discimage/image_error.h"
-#include "discimage/raw_sector.h"
+#include "core/discimage/image_error.h"
+#include "core/discimage/raw_sector.h"
 
 #include <algorithm>
 #include <array>

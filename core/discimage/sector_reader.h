@@ -1,7 +1,7 @@
 #pragma once
 
-#include "discimage/byte_source.h"
-#include "discimage/sector.h"
+#include "core/discimage/byte_source.h"
+#include "core/discimage/sector.h"
 
 namespace margrove::disc {
 

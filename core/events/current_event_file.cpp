@@ -1,4 +1,4 @@
-#include "events/current_event_file.h"
+#include "core/events/current_event_file.h"
 
 namespace margrove {
 

@@ -1,6 +1,6 @@
-#include "events/event_record.h"
+#include "core/events/event_record.h"
 
-#include "platform/binary_file.h"
+#include "core/platform/binary_file.h"
 
 #include <array>
 #include <filesystem>

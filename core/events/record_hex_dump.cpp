@@ -1,6 +1,6 @@
-#include "events/record_hex_dump.h"
+#include "core/events/record_hex_dump.h"
 
-#include "events/record_space.h"
+#include "core/events/record_space.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "events/record_space.h"
+#include "core/events/record_space.h"
 
-#include "events/record_title.h"
+#include "core/events/record_title.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "events/record_title.h"
+#include "core/events/record_title.h"
 
-#include "events/event_record.h"
-#include "platform/hex_number.h"
+#include "core/events/event_record.h"
+#include "core/platform/hex_number.h"
 
 namespace margrove {
 

@@ -1,7 +1,7 @@
-#include "eventscript/event_file_diff.h"
+#include "core/eventscript/event_file_diff.h"
 
-#include "eventscript/script_decoder.h"
-#include "eventscript/unified_diff.h"
+#include "core/eventscript/script_decoder.h"
+#include "core/eventscript/unified_diff.h"
 
 namespace margrove {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eventscript/event_file_text.h"
+#include "core/eventscript/event_file_text.h"
 
 #include <cstdint>
 #include <optional>

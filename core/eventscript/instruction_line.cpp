@@ -1,4 +1,4 @@
-#include "eventscript/instruction_line.h"
+#include "core/eventscript/instruction_line.h"
 
 namespace margrove {
 

@@ -1,8 +1,8 @@
-#include "eventscript/instruction_set.h"
+#include "core/eventscript/instruction_set.h"
 
-#include "eventscript/parameter_value.h"
-#include "platform/ascii_case.h"
-#include "platform/utf8.h"
+#include "core/eventscript/parameter_value.h"
+#include "core/platform/ascii_case.h"
+#include "core/platform/utf8.h"
 
 namespace margrove {
 

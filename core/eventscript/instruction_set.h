@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ansi_code_page.h"
-#include "reflists/reference_tables.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/reflists/reference_tables.h"
 
 #include <array>
 #include <cstdint>

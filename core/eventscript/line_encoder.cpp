@@ -1,9 +1,9 @@
-#include "eventscript/line_encoder.h"
+#include "core/eventscript/line_encoder.h"
 
-#include "eventscript/parameter_value.h"
-#include "eventscript/script_text.h"
-#include "help/parameter_type_text.h"
-#include "platform/utf8.h"
+#include "core/eventscript/parameter_value.h"
+#include "core/eventscript/script_text.h"
+#include "core/help/parameter_type_text.h"
+#include "core/platform/utf8.h"
 
 #include <limits>
 #include <span>

@@ -1,6 +1,6 @@
-#include "eventscript/name_completion.h"
+#include "core/eventscript/name_completion.h"
 
-#include "platform/ascii_case.h"
+#include "core/platform/ascii_case.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eventscript/instruction_set.h"
+#include "core/eventscript/instruction_set.h"
 
 #include <cstddef>
 #include <cstdint>

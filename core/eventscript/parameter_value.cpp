@@ -1,7 +1,7 @@
-#include "eventscript/parameter_value.h"
+#include "core/eventscript/parameter_value.h"
 
-#include "platform/hex_digit.h"
-#include "reflists/parameter_types.h"
+#include "core/platform/hex_digit.h"
+#include "core/reflists/parameter_types.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reflists/reference_tables.h"
+#include "core/reflists/reference_tables.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "eventscript/script_encoder.h"
+#include "core/eventscript/script_encoder.h"
 
-#include "eventscript/line_encoder.h"
-#include "platform/text_lines.h"
-#include "platform/utf8.h"
+#include "core/eventscript/line_encoder.h"
+#include "core/platform/text_lines.h"
+#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "eventscript/instruction_set.h"
-#include "platform/source_error.h"
+#include "core/eventscript/instruction_set.h"
+#include "core/platform/source_error.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "eventscript/instruction_set.h"
-#include "eventscript/line_encoder.h"
+#include "core/eventscript/instruction_set.h"
+#include "core/eventscript/line_encoder.h"
 
 #include <cstdint>
 #include <optional>

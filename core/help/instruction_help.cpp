@@ -1,7 +1,7 @@
-#include "help/instruction_help.h"
+#include "core/help/instruction_help.h"
 
-#include "help/parameter_type_text.h"
-#include "platform/ascii_case.h"
+#include "core/help/parameter_type_text.h"
+#include "core/platform/ascii_case.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "help/opcode_list.h"
+#include "core/help/opcode_list.h"
 
-#include "platform/hex_number.h"
+#include "core/platform/hex_number.h"
 
 #include <map>
 

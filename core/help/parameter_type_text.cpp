@@ -1,6 +1,6 @@
-#include "help/parameter_type_text.h"
+#include "core/help/parameter_type_text.h"
 
-#include "reflists/parameter_types.h"
+#include "core/reflists/parameter_types.h"
 
 namespace margrove {
 

@@ -1,8 +1,8 @@
-#include "langserv/closest_names.h"
+#include "core/langserv/closest_names.h"
 
-#include "langserv/script_line_parts.h"
-#include "platform/ascii_case.h"
-#include "platform/utf8.h"
+#include "core/langserv/script_line_parts.h"
+#include "core/platform/ascii_case.h"
+#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "langserv/script_document.h"
+#include "core/langserv/script_document.h"
 
 #include <string>
 #include <vector>

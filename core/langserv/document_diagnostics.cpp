@@ -1,6 +1,6 @@
-#include "langserv/document_diagnostics.h"
+#include "core/langserv/document_diagnostics.h"
 
-#include "eventscript/script_encoder.h"
+#include "core/eventscript/script_encoder.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "langserv/hover_help.h"
+#include "core/langserv/hover_help.h"
 
-#include "eventscript/parameter_value.h"
-#include "langserv/script_line_parts.h"
-#include "platform/hex_number.h"
-#include "platform/utf8.h"
-#include "reflists/parameter_types.h"
+#include "core/eventscript/parameter_value.h"
+#include "core/langserv/script_line_parts.h"
+#include "core/platform/hex_number.h"
+#include "core/platform/utf8.h"
+#include "core/reflists/parameter_types.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "langserv/inlay_hints.h"
+#include "core/langserv/inlay_hints.h"
 
-#include "langserv/script_line_parts.h"
-#include "platform/utf8.h"
+#include "core/langserv/script_line_parts.h"
+#include "core/platform/utf8.h"
 
 #include <cstdio>
 

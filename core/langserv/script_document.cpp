@@ -1,7 +1,7 @@
-#include "langserv/script_document.h"
+#include "core/langserv/script_document.h"
 
-#include "eventscript/script_line_offsets.h"
-#include "platform/utf8.h"
+#include "core/eventscript/script_line_offsets.h"
+#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "eventscript/line_encoder.h"
-#include "langserv/script_language.h"
-#include "langserv/text_position.h"
+#include "core/eventscript/line_encoder.h"
+#include "core/langserv/script_language.h"
+#include "core/langserv/text_position.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "langserv/script_language.h"
+#include "core/langserv/script_language.h"
 
 namespace margrove {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "eventscript/instruction_set.h"
-#include "help/instruction_help.h"
-#include "platform/ansi_code_page.h"
-#include "reflists/reference_tables.h"
+#include "core/eventscript/instruction_set.h"
+#include "core/help/instruction_help.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/reflists/reference_tables.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "langserv/script_line_parts.h"
+#include "core/langserv/script_line_parts.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "langserv/semantic_tokens.h"
+#include "core/langserv/semantic_tokens.h"
 
-#include "langserv/script_line_parts.h"
+#include "core/langserv/script_line_parts.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "langserv/signature_help.h"
+#include "core/langserv/signature_help.h"
 
-#include "help/parameter_type_text.h"
-#include "langserv/script_line_parts.h"
-#include "platform/utf8.h"
+#include "core/help/parameter_type_text.h"
+#include "core/langserv/script_line_parts.h"
+#include "core/platform/utf8.h"
 
 namespace margrove {
 

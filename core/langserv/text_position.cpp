@@ -1,6 +1,6 @@
-#include "langserv/text_position.h"
+#include "core/langserv/text_position.h"
 
-#include "platform/utf8.h"
+#include "core/platform/utf8.h"
 
 namespace margrove {
 

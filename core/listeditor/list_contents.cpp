@@ -1,7 +1,7 @@
-#include "listeditor/list_contents.h"
+#include "core/listeditor/list_contents.h"
 
-#include "listeditor/list_edit_mode.h"
-#include "platform/hex_number.h"
+#include "core/listeditor/list_edit_mode.h"
+#include "core/platform/hex_number.h"
 
 namespace margrove {
 

@@ -1,4 +1,4 @@
-#include "listeditor/list_edit_mode.h"
+#include "core/listeditor/list_edit_mode.h"
 
 namespace margrove {
 

@@ -1,4 +1,4 @@
-#include "listeditor/list_grid.h"
+#include "core/listeditor/list_grid.h"
 
 namespace margrove {
 

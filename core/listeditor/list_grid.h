@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listeditor/list_contents.h"
+#include "core/listeditor/list_contents.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
-#include "platform/ansi_code_page.h"
+#include "core/platform/ansi_code_page.h"
 
-#include "platform/single_byte_pages.h"
+#include "core/platform/single_byte_pages.h"
 
 #include <clocale>
 #include <iconv.h>

@@ -1,8 +1,8 @@
-#include "platform/atomic_file.h"
+#include "core/platform/atomic_file.h"
 
-#include "platform/exclusive_lock.h"
-#include "platform/path_names.h"
-#include "platform/signal_cleanup.h"
+#include "core/platform/exclusive_lock.h"
+#include "core/platform/path_names.h"
+#include "core/platform/signal_cleanup.h"
 
 #include <array>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/open_folder.h"
-#include "platform/scoped_override.h"
+#include "core/platform/open_folder.h"
+#include "core/platform/scoped_override.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "platform/binary_file.h"
+#include "core/platform/binary_file.h"
 
-#include "platform/io_error.h"
+#include "core/platform/io_error.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/error_text.h"
+#include "core/platform/error_text.h"
 
 namespace margrove {
 

@@ -1,7 +1,7 @@
-#include "platform/escaped_name.h"
+#include "core/platform/escaped_name.h"
 
-#include "platform/hex_digit.h"
-#include "platform/utf8.h"
+#include "core/platform/hex_digit.h"
+#include "core/platform/utf8.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/exclusive_lock.h"
+#include "core/platform/exclusive_lock.h"
 
 #include <cerrno>
 #include <sys/file.h>

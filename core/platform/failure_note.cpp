@@ -1,4 +1,4 @@
-#include "platform/failure_note.h"
+#include "core/platform/failure_note.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "platform/file_stamp.h"
+#include "core/platform/file_stamp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/open_folder.h"
+#include "core/platform/open_folder.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/hex_number.h"
+#include "core/platform/hex_number.h"
 
 #include <cstdio>
 

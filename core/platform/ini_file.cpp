@@ -1,8 +1,8 @@
-#include "platform/ini_file.h"
+#include "core/platform/ini_file.h"
 
-#include "platform/atomic_file.h"
-#include "platform/ini_text.h"
-#include "platform/whole_file.h"
+#include "core/platform/atomic_file.h"
+#include "core/platform/ini_text.h"
+#include "core/platform/whole_file.h"
 
 #include <cerrno>
 #include <optional>

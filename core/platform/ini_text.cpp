@@ -1,7 +1,7 @@
-#include "platform/ini_text.h"
+#include "core/platform/ini_text.h"
 
-#include "platform/ascii_case.h"
-#include "platform/hex_digit.h"
+#include "core/platform/ascii_case.h"
+#include "core/platform/hex_digit.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/listed_names.h"
+#include "core/platform/listed_names.h"
 
 namespace margrove {
 

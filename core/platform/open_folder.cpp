@@ -1,7 +1,7 @@
-#include "platform/open_folder.h"
+#include "core/platform/open_folder.h"
 
-#include "platform/atomic_file.h"
-#include "platform/path_names.h"
+#include "core/platform/atomic_file.h"
+#include "core/platform/path_names.h"
 
 #include <cerrno>
 #include <dirent.h>

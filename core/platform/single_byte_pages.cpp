@@ -1,6 +1,6 @@
 // Generated once from the Windows single-byte code pages; a byte the page leaves
 // undefined maps to the C1 control of the same value, as Windows converts it.
-#include "platform/single_byte_pages.h"
+#include "core/platform/single_byte_pages.h"
 
 namespace margrove {
 

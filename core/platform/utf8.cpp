@@ -1,4 +1,4 @@
-#include "platform/utf8.h"
+#include "core/platform/utf8.h"
 
 namespace margrove {
 

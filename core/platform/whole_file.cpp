@@ -1,6 +1,6 @@
-#include "platform/whole_file.h"
+#include "core/platform/whole_file.h"
 
-#include "platform/atomic_file.h"
+#include "core/platform/atomic_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

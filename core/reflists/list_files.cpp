@@ -1,4 +1,4 @@
-#include "reflists/list_files.h"
+#include "core/reflists/list_files.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reflists/list_parsing.h"
-#include "reflists/reference_tables.h"
+#include "core/reflists/list_parsing.h"
+#include "core/reflists/reference_tables.h"
 
 #include <array>
 #include <span>

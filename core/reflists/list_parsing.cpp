@@ -1,6 +1,6 @@
-#include "reflists/list_parsing.h"
+#include "core/reflists/list_parsing.h"
 
-#include "platform/binary_file.h"
+#include "core/platform/binary_file.h"
 
 #include <algorithm>
 #include <cstring>

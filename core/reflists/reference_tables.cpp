@@ -1,6 +1,6 @@
-#include "reflists/reference_tables.h"
+#include "core/reflists/reference_tables.h"
 
-#include "reflists/list_files.h"
+#include "core/reflists/list_files.h"
 
 #include <memory>
 

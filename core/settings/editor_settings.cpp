@@ -1,6 +1,6 @@
-#include "settings/editor_settings.h"
+#include "core/settings/editor_settings.h"
 
-#include "platform/ansi_code_page.h"
+#include "core/platform/ansi_code_page.h"
 
 #include <cerrno>
 #include <unistd.h>

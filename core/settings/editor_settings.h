@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ini_file.h"
+#include "core/platform/ini_file.h"
 
 #include <array>
 #include <optional>

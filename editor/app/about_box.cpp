@@ -1,6 +1,6 @@
-#include "app/about_box.h"
+#include "editor/app/about_box.h"
 
-#include "platform/dialog_keys.h"
+#include "editor/platform/dialog_keys.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/event_list_box.h"
+#include "editor/app/event_list_box.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#include "app/main_window.h"
-#include "app/window_globals.h"
+#include "editor/app/main_window.h"
+#include "editor/app/window_globals.h"
 
 #include <QApplication>
 #include <cstdio>

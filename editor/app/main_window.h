@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/event_list_box.h"
-#include "events/event_record.h"
+#include "core/events/event_record.h"
+#include "editor/app/event_list_box.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "app/main_window.h"
-#include "events/current_event_file.h"
-#include "events/event_record.h"
-#include "platform/failure_note.h"
-#include "platform/file_chooser.h"
-#include "settings/editor_settings.h"
+#include "core/events/current_event_file.h"
+#include "core/events/event_record.h"
+#include "core/platform/failure_note.h"
+#include "core/settings/editor_settings.h"
+#include "editor/app/main_window.h"
+#include "editor/platform/file_chooser.h"
 
 #include <QDir>
 #include <QFile>

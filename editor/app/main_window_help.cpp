@@ -1,6 +1,6 @@
-#include "app/main_window.h"
-#include "help/help_caption_text.h"
-#include "help/instruction_help.h"
+#include "core/help/instruction_help.h"
+#include "editor/app/main_window.h"
+#include "editor/help/help_caption_text.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>

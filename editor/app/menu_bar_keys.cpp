@@ -1,4 +1,4 @@
-#include "app/menu_bar_keys.h"
+#include "editor/app/menu_bar_keys.h"
 
 #include <QAction>
 #include <QMenuBar>

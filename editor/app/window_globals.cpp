@@ -1,12 +1,12 @@
-#include "app/window_globals.h"
+#include "editor/app/window_globals.h"
 
-#include "app/about_box.h"
-#include "app/main_window.h"
-#include "attackout/attackoutedit.h"
-#include "eventscript/event_record_window.h"
-#include "listeditor/lists.h"
-#include "reflists/reference_tables.h"
-#include "settings/preferences.h"
+#include "core/reflists/reference_tables.h"
+#include "editor/app/about_box.h"
+#include "editor/app/main_window.h"
+#include "editor/attackout/attackoutedit.h"
+#include "editor/eventscript/event_record_window.h"
+#include "editor/listeditor/lists.h"
+#include "editor/settings/preferences.h"
 
 namespace margrove {
 

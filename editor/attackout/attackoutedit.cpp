@@ -1,9 +1,9 @@
-#include "attackout/attackoutedit.h"
+#include "editor/attackout/attackoutedit.h"
 
-#include "attackout/pattern_draw_grid.h"
-#include "platform/dialog_keys.h"
-#include "platform/grid_tab_keys.h"
-#include "platform/guarded_slot.h"
+#include "editor/attackout/pattern_draw_grid.h"
+#include "editor/platform/dialog_keys.h"
+#include "editor/platform/grid_tab_keys.h"
+#include "editor/platform/guarded_slot.h"
 
 #include <QComboBox>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "attackout/pattern_draw_grid.h"
+#include "editor/attackout/pattern_draw_grid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

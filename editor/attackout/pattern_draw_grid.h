@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attackout/formation_placement.h"
+#include "core/attackout/formation_placement.h"
 
 #include <QWidget>
 

@@ -1,16 +1,16 @@
-#include "eventscript/event_record_window.h"
+#include "editor/eventscript/event_record_window.h"
 
-#include "events/record_hex_dump.h"
-#include "events/record_space.h"
-#include "events/record_title.h"
-#include "eventscript/instruction_line.h"
-#include "eventscript/offset_margin_view.h"
-#include "eventscript/script_find_bar.h"
-#include "help/help_caption_text.h"
-#include "platform/ansi_code_page.h"
-#include "platform/atomic_file.h"
-#include "platform/error_box.h"
-#include "platform/window_fit.h"
+#include "core/events/record_hex_dump.h"
+#include "core/events/record_space.h"
+#include "core/events/record_title.h"
+#include "core/eventscript/instruction_line.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/platform/atomic_file.h"
+#include "core/platform/window_fit.h"
+#include "editor/eventscript/offset_margin_view.h"
+#include "editor/eventscript/script_find_bar.h"
+#include "editor/help/help_caption_text.h"
+#include "editor/platform/error_box.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "events/event_record.h"
-#include "eventscript/event_file_text.h"
-#include "eventscript/script_line_offsets.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/event_file_text.h"
+#include "core/eventscript/script_line_offsets.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "eventscript/offset_margin_view.h"
+#include "editor/eventscript/offset_margin_view.h"
 
 #include <QFontDatabase>
 #include <QPainter>

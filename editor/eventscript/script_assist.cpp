@@ -1,7 +1,7 @@
-#include "eventscript/script_assist.h"
+#include "editor/eventscript/script_assist.h"
 
-#include "eventscript/script_completer.h"
-#include "eventscript/script_diagnostics.h"
+#include "editor/eventscript/script_completer.h"
+#include "editor/eventscript/script_diagnostics.h"
 
 #include <QPlainTextEdit>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "eventscript/instruction_set.h"
-#include "help/instruction_help.h"
+#include "core/eventscript/instruction_set.h"
+#include "core/help/instruction_help.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "eventscript/script_completer.h"
+#include "editor/eventscript/script_completer.h"
 
-#include "eventscript/name_completion.h"
+#include "core/eventscript/name_completion.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "eventscript/script_diagnostics.h"
+#include "editor/eventscript/script_diagnostics.h"
 
-#include "eventscript/line_encoder.h"
+#include "core/eventscript/line_encoder.h"
 
 #include <QHelpEvent>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "eventscript/script_find_bar.h"
+#include "editor/eventscript/script_find_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "help/help_caption_text.h"
+#include "editor/help/help_caption_text.h"
 
 #include <QLabel>
 

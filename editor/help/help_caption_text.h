@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/instruction_help.h"
+#include "core/help/instruction_help.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "listeditor/list_cell_delegate.h"
+#include "editor/listeditor/list_cell_delegate.h"
 
 #include <QApplication>
 #include <QPainter>

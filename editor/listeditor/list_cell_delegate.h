@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/grid_tab_keys.h"
+#include "editor/platform/grid_tab_keys.h"
 
 namespace margrove {
 

@@ -1,6 +1,6 @@
-#include "listeditor/list_grid_model.h"
+#include "editor/listeditor/list_grid_model.h"
 
-#include "platform/ansi_qstring.h"
+#include "editor/platform/ansi_qstring.h"
 
 #include <QSize>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listeditor/list_grid.h"
+#include "core/listeditor/list_grid.h"
 
 #include <QAbstractTableModel>
 #include <cstdint>

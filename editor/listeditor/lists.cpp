@@ -1,14 +1,14 @@
-#include "listeditor/lists.h"
+#include "editor/listeditor/lists.h"
 
-#include "listeditor/list_cell_delegate.h"
-#include "listeditor/list_edit_mode.h"
-#include "listeditor/list_editor_layout.h"
-#include "listeditor/list_grid_model.h"
-#include "platform/dialog_keys.h"
-#include "platform/error_box.h"
-#include "platform/grid_tab_keys.h"
-#include "reflists/reference_tables.h"
-#include "settings/editor_settings.h"
+#include "core/listeditor/list_edit_mode.h"
+#include "core/reflists/reference_tables.h"
+#include "core/settings/editor_settings.h"
+#include "editor/listeditor/list_cell_delegate.h"
+#include "editor/listeditor/list_editor_layout.h"
+#include "editor/listeditor/list_grid_model.h"
+#include "editor/platform/dialog_keys.h"
+#include "editor/platform/error_box.h"
+#include "editor/platform/grid_tab_keys.h"
 
 #include <QHeaderView>
 #include <QPushButton>

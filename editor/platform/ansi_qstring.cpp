@@ -1,6 +1,6 @@
-#include "platform/ansi_qstring.h"
+#include "editor/platform/ansi_qstring.h"
 
-#include "platform/ansi_code_page.h"
+#include "core/platform/ansi_code_page.h"
 
 namespace margrove {
 

@@ -1,4 +1,4 @@
-#include "platform/dialog_keys.h"
+#include "editor/platform/dialog_keys.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "platform/error_box.h"
+#include "editor/platform/error_box.h"
 
-#include "platform/error_text.h"
-#include "platform/io_error.h"
+#include "core/platform/error_text.h"
+#include "core/platform/io_error.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/file_chooser.h"
+#include "editor/platform/file_chooser.h"
 
-#include "platform/name_filters.h"
+#include "editor/platform/name_filters.h"
 
 #include <QFileDialog>
 

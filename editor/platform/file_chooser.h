@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scoped_override.h"
+#include "core/platform/scoped_override.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/grid_tab_keys.h"
+#include "editor/platform/grid_tab_keys.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

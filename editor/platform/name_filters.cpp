@@ -1,4 +1,4 @@
-#include "platform/name_filters.h"
+#include "editor/platform/name_filters.h"
 
 namespace margrove {
 

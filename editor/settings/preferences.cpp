@@ -1,12 +1,12 @@
-#include "settings/preferences.h"
+#include "editor/settings/preferences.h"
 
-#include "platform/ansi_code_page.h"
-#include "platform/ansi_qstring.h"
-#include "platform/dialog_keys.h"
-#include "platform/error_box.h"
-#include "platform/file_chooser.h"
-#include "platform/guarded_slot.h"
-#include "settings/editor_settings.h"
+#include "core/platform/ansi_code_page.h"
+#include "core/settings/editor_settings.h"
+#include "editor/platform/ansi_qstring.h"
+#include "editor/platform/dialog_keys.h"
+#include "editor/platform/error_box.h"
+#include "editor/platform/file_chooser.h"
+#include "editor/platform/guarded_slot.h"
 
 #include <QCheckBox>
 #include <QDir>

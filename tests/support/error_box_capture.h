@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/error_box.h"
+#include "editor/platform/error_box.h"
 
 #include <QStringList>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reflists/list_files.h"
+#include "core/reflists/list_files.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_chooser.h"
+#include "editor/platform/file_chooser.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/editor_settings.h"
+#include "core/settings/editor_settings.h"
 
 namespace margrove::testing {
 

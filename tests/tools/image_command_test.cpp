@@ -1,9 +1,9 @@
 // margrove-lists image list, get and put on images that xorriso made: the
 // listing's lines against xorriso's, cue sheets, standard input and output,
 // wrong calls, and an image the user may not write.
-#include "discimage/test_images.h"
-#include "platform/exclusive_lock.h"
+#include "core/platform/exclusive_lock.h"
 #include "support/other_user.h"
+#include "tests/core/discimage/test_images.h"
 #include "tool_fixture.h"
 
 #include <algorithm>

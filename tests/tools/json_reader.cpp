@@ -1,6 +1,6 @@
 #include "json_reader.h"
 
-#include "platform/utf8.h"
+#include "core/platform/utf8.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 // Runs the built margrove-lists as a process: exit codes, standard output
 // byte for byte, and the sample data the build makes with it.
-#include "discimage/test_images.h"
-#include "help/opcode_list.h"
-#include "reflists/list_files.h"
-#include "reflists/reference_tables.h"
+#include "core/help/opcode_list.h"
+#include "core/reflists/list_files.h"
+#include "core/reflists/reference_tables.h"
 #include "support/temp_folder.h"
+#include "tests/core/discimage/test_images.h"
 
 #include <algorithm>
 #include <clocale>

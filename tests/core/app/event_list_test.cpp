@@ -1,4 +1,4 @@
-#include "app/event_list.h"
+#include "core/app/event_list.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "attackout/formation_placement.h"
+#include "core/attackout/formation_placement.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,6 +1,6 @@
 // Cue sheets: the file of the first data track, and the sheets that name none.
-#include "discimage/cue_sheet.h"
-#include "discimage/image_error.h"
+#include "core/discimage/cue_sheet.h"
+#include "core/discimage/image_error.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Directory records made byte by byte: each field the reader takes, and each
 // inconsistency it refuses.
-#include "discimage/directory_record.h"
-#include "discimage/image_error.h"
+#include "core/discimage/directory_record.h"
+#include "core/discimage/image_error.h"
 
 #include <gtest/gtest.h>
 

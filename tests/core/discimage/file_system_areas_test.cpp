@@ -1,9 +1,9 @@
 // The file system's own structures, which a put never writes: a directory
 // record pointed at each of them is refused, naming it, and nothing written.
-#include "discimage/file_system_areas.h"
-#include "discimage/image_error.h"
-#include "discimage/image_files.h"
-#include "discimage/test_images.h"
+#include "core/discimage/file_system_areas.h"
+#include "core/discimage/image_error.h"
+#include "core/discimage/image_files.h"
+#include "tests/core/discimage/test_images.h"
 
 #include <gtest/gtest.h>
 

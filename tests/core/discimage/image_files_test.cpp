@@ -1,10 +1,10 @@
 // The reader and writer over images that xorriso made and the plain helper
 // framed: the listing against xorriso's, lookups, put then get, every written
 // sector against the plain codes, and each refusal.
-#include "discimage/image_error.h"
-#include "discimage/image_files.h"
-#include "discimage/test_images.h"
+#include "core/discimage/image_error.h"
+#include "core/discimage/image_files.h"
 #include "support/file_size_limit.h"
+#include "tests/core/discimage/test_images.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "discimage/plain_sector_codes.h"
+#include "tests/core/discimage/plain_sector_codes.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The table-driven EDC and P/Q parity against the plain implementation of
 // the test, on the zero sector and on random ones of both framings.
-#include "discimage/edc.h"
-#include "discimage/plain_sector_codes.h"
-#include "discimage/raw_sector.h"
+#include "core/discimage/edc.h"
+#include "core/discimage/raw_sector.h"
+#include "tests/core/discimage/plain_sector_codes.h"
 
 #include <gtest/gtest.h>
 #include <random>

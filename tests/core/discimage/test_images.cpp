@@ -1,4 +1,4 @@
-#include "discimage/test_images.h"
+#include "tests/core/discimage/test_images.h"
 
 #include <cstdlib>
 #include <filesystem>

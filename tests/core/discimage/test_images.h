@@ -1,7 +1,7 @@
 #pragma once
 
-#include "discimage/plain_sector_codes.h"
 #include "support/temp_folder.h"
+#include "tests/core/discimage/plain_sector_codes.h"
 
 #include <cstdint>
 #include <string>

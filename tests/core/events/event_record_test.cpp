@@ -1,5 +1,5 @@
-#include "events/event_record.h"
-#include "platform/io_error.h"
+#include "core/events/event_record.h"
+#include "core/platform/io_error.h"
 #include "support/open_descriptors.h"
 #include "support/temp_folder.h"
 

@@ -1,5 +1,5 @@
-#include "events/record_hex_dump.h"
-#include "events/record_space.h"
+#include "core/events/record_hex_dump.h"
+#include "core/events/record_space.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "events/record_title.h"
+#include "core/events/record_title.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "events/event_record.h"
-#include "eventscript/event_file_diff.h"
-#include "eventscript/event_file_text.h"
-#include "eventscript/folder_manifest.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/event_file_diff.h"
+#include "core/eventscript/event_file_text.h"
+#include "core/eventscript/folder_manifest.h"
 #include "generators/script_tables.h"
 
 #include <gtest/gtest.h>

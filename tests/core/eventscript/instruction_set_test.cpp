@@ -1,7 +1,7 @@
-#include "eventscript/instruction_set.h"
+#include "core/eventscript/instruction_set.h"
+#include "core/help/instruction_help.h"
 #include "generators/random_scripts.h"
 #include "generators/script_tables.h"
-#include "help/instruction_help.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "eventscript/name_completion.h"
+#include "core/eventscript/name_completion.h"
+#include "core/platform/ansi_code_page.h"
 #include "generators/script_tables.h"
-#include "platform/ansi_code_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "eventscript/parameter_value.h"
-#include "platform/utf8.h"
+#include "core/eventscript/parameter_value.h"
+#include "core/platform/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "events/event_record.h"
-#include "eventscript/script_decoder.h"
-#include "eventscript/script_encoder.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/script_decoder.h"
+#include "core/eventscript/script_encoder.h"
 #include "generators/random_scripts.h"
 
 #include <algorithm>

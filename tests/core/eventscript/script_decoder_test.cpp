@@ -1,4 +1,4 @@
-#include "eventscript/script_decoder.h"
+#include "core/eventscript/script_decoder.h"
 #include "generators/script_tables.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "eventscript/line_encoder.h"
-#include "eventscript/script_encoder.h"
+#include "core/eventscript/line_encoder.h"
+#include "core/eventscript/script_encoder.h"
 #include "generators/script_tables.h"
 
 #include <gtest/gtest.h>

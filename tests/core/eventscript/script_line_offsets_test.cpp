@@ -1,6 +1,6 @@
-#include "eventscript/script_line_offsets.h"
+#include "core/eventscript/script_line_offsets.h"
+#include "core/platform/ansi_code_page.h"
 #include "generators/script_tables.h"
-#include "platform/ansi_code_page.h"
 
 #include <gtest/gtest.h>
 

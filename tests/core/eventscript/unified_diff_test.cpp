@@ -1,4 +1,4 @@
-#include "eventscript/unified_diff.h"
+#include "core/eventscript/unified_diff.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,6 +1,6 @@
-#include "events/event_record.h"
-#include "eventscript/event_file_text.h"
-#include "eventscript/folder_manifest.h"
+#include "core/events/event_record.h"
+#include "core/eventscript/event_file_text.h"
+#include "core/eventscript/folder_manifest.h"
 #include "generators/random_event_files.h"
 
 #include <gtest/gtest.h>

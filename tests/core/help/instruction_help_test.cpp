@@ -1,4 +1,4 @@
-#include "help/instruction_help.h"
+#include "core/help/instruction_help.h"
 
 #include <gtest/gtest.h>
 #include <memory>

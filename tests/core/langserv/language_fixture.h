@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/langserv/script_document.h"
 #include "generators/script_tables.h"
-#include "langserv/script_document.h"
 
 #include <memory>
 

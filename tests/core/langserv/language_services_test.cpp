@@ -1,12 +1,12 @@
-#include "eventscript/script_encoder.h"
-#include "langserv/closest_names.h"
-#include "langserv/completion_items.h"
-#include "langserv/document_diagnostics.h"
-#include "langserv/hover_help.h"
-#include "langserv/inlay_hints.h"
-#include "langserv/semantic_tokens.h"
-#include "langserv/signature_help.h"
-#include "tests/langserv/language_fixture.h"
+#include "core/eventscript/script_encoder.h"
+#include "core/langserv/closest_names.h"
+#include "core/langserv/completion_items.h"
+#include "core/langserv/document_diagnostics.h"
+#include "core/langserv/hover_help.h"
+#include "core/langserv/inlay_hints.h"
+#include "core/langserv/semantic_tokens.h"
+#include "core/langserv/signature_help.h"
+#include "tests/core/langserv/language_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "langserv/script_document.h"
-#include "tests/langserv/language_fixture.h"
+#include "core/langserv/script_document.h"
+#include "tests/core/langserv/language_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "listeditor/list_edit_mode.h"
-#include "listeditor/list_grid.h"
-#include "sample_tables.h"
+#include "core/listeditor/list_edit_mode.h"
+#include "core/listeditor/list_grid.h"
+#include "support/sample_tables.h"
 
 #include <gtest/gtest.h>
 

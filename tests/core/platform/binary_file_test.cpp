@@ -1,5 +1,5 @@
-#include "platform/binary_file.h"
-#include "platform/io_error.h"
+#include "core/platform/binary_file.h"
+#include "core/platform/io_error.h"
 #include "support/open_descriptors.h"
 #include "support/temp_folder.h"
 

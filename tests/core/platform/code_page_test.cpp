@@ -1,4 +1,4 @@
-#include "platform/ansi_code_page.h"
+#include "core/platform/ansi_code_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ini_file.h"
+#include "core/platform/ini_file.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
 

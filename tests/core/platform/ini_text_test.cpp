@@ -1,4 +1,4 @@
-#include "platform/ini_text.h"
+#include "core/platform/ini_text.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/text_lines.h"
+#include "core/platform/text_lines.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
-#include "platform/atomic_file.h"
-#include "platform/whole_file.h"
+#include "core/platform/atomic_file.h"
+#include "core/platform/whole_file.h"
 #include "support/open_descriptors.h"
 #include "support/temp_folder.h"
 

@@ -2,8 +2,8 @@
 // made of random bytes of each such length: the load never fails on content,
 // and every table holds what the list formats give for the bytes of its file.
 
-#include "reflists/list_files.h"
-#include "reflists/reference_tables.h"
+#include "core/reflists/list_files.h"
+#include "core/reflists/reference_tables.h"
 #include "support/temp_folder.h"
 
 #include <array>

@@ -1,5 +1,5 @@
-#include "platform/io_error.h"
-#include "reflists/list_parsing.h"
+#include "core/platform/io_error.h"
+#include "core/reflists/list_parsing.h"
 #include "support/list_fixture.h"
 
 #include <gtest/gtest.h>

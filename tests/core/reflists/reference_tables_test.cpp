@@ -1,6 +1,6 @@
-#include "platform/io_error.h"
-#include "reflists/list_files.h"
-#include "reflists/reference_tables.h"
+#include "core/platform/io_error.h"
+#include "core/reflists/list_files.h"
+#include "core/reflists/reference_tables.h"
 #include "support/list_fixture.h"
 #include "support/other_user.h"
 

@@ -4,11 +4,11 @@
 // atomic write's seam, and the file system's own refusals are made real: a
 // full disk, a read-only file and folder, a folder in the file's place.
 
-#include "platform/atomic_file.h"
-#include "platform/error_text.h"
-#include "platform/ini_file.h"
-#include "platform/ini_text.h"
-#include "settings/editor_settings.h"
+#include "core/platform/atomic_file.h"
+#include "core/platform/error_text.h"
+#include "core/platform/ini_file.h"
+#include "core/platform/ini_text.h"
+#include "core/settings/editor_settings.h"
 #include "support/file_size_limit.h"
 #include "support/other_user.h"
 #include "support/settings_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/about_box.h"
+#include "editor/app/about_box.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 # exit code.
 set -euo pipefail
 # shellcheck source=scripts/x_session.sh
-source "$(dirname "$0")/../../scripts/x_session.sh"
+source "$(dirname "$0")/../../../scripts/x_session.sh"
 editor=$(realpath "$1")
 lists=$2
 

@@ -1,5 +1,5 @@
-#include "attackout/attackoutedit.h"
-#include "attackout/pattern_draw_grid.h"
+#include "editor/attackout/attackoutedit.h"
+#include "editor/attackout/pattern_draw_grid.h"
 
 #include <QApplication>
 #include <QComboBox>

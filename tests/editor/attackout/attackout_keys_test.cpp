@@ -1,4 +1,4 @@
-#include "attackout/attackoutedit.h"
+#include "editor/attackout/attackoutedit.h"
 #include "support/give_focus.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "eventscript/script_diagnostics.h"
+#include "core/platform/ansi_code_page.h"
+#include "editor/eventscript/script_diagnostics.h"
 #include "generators/script_tables.h"
-#include "platform/ansi_code_page.h"
 
 #include <QApplication>
 #include <QClipboard>

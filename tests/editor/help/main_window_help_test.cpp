@@ -1,5 +1,5 @@
-#include "app/main_window.h"
-#include "reflists/reference_tables.h"
+#include "core/reflists/reference_tables.h"
+#include "editor/app/main_window.h"
 #include "support/error_box_capture.h"
 #include "support/temp_folder.h"
 #include "support/working_folder.h"

@@ -1,8 +1,8 @@
-#include "listeditor/list_edit_mode.h"
-#include "listeditor/lists.h"
-#include "reflists/reference_tables.h"
-#include "sample_tables.h"
+#include "core/listeditor/list_edit_mode.h"
+#include "core/reflists/reference_tables.h"
+#include "editor/listeditor/lists.h"
 #include "support/give_focus.h"
+#include "support/sample_tables.h"
 
 #include <QApplication>
 #include <QPushButton>

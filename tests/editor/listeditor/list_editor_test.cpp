@@ -1,9 +1,9 @@
-#include "listeditor/list_edit_mode.h"
-#include "listeditor/lists.h"
-#include "platform/ansi_qstring.h"
-#include "reflists/reference_tables.h"
-#include "sample_tables.h"
-#include "settings/editor_settings.h"
+#include "core/listeditor/list_edit_mode.h"
+#include "core/reflists/reference_tables.h"
+#include "core/settings/editor_settings.h"
+#include "editor/listeditor/lists.h"
+#include "editor/platform/ansi_qstring.h"
+#include "support/sample_tables.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
-#include "platform/file_chooser.h"
-#include "platform/name_filters.h"
+#include "editor/platform/file_chooser.h"
+#include "editor/platform/name_filters.h"
 #include "support/give_focus.h"
 #include "support/modal_answers.h"
 #include "support/temp_folder.h"

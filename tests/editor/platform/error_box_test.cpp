@@ -1,6 +1,6 @@
-#include "platform/error_box.h"
-#include "platform/io_error.h"
-#include "platform/name_filters.h"
+#include "core/platform/io_error.h"
+#include "editor/platform/error_box.h"
+#include "editor/platform/name_filters.h"
 
 #include <QApplication>
 #include <QTest>

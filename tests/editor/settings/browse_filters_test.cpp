@@ -1,4 +1,4 @@
-#include "platform/file_chooser.h"
+#include "editor/platform/file_chooser.h"
 #include "support/modal_answers.h"
 #include "support/temp_folder.h"
 

@@ -1,6 +1,6 @@
-#include "platform/file_chooser.h"
-#include "settings/editor_settings.h"
-#include "settings/preferences.h"
+#include "core/settings/editor_settings.h"
+#include "editor/platform/file_chooser.h"
+#include "editor/settings/preferences.h"
 #include "support/give_focus.h"
 #include "support/temp_folder.h"
 
