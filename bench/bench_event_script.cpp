@@ -3,8 +3,8 @@
 #include "core/eventscript/instruction_set.h"
 #include "core/eventscript/script_decoder.h"
 #include "core/eventscript/script_encoder.h"
+#include "core/platform/text_file.h"
 #include "core/reflists/reference_tables.h"
-#include "tools/text_file.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -39,7 +39,7 @@ BENCHMARK(BM_ReadEventFile)->Unit(benchmark::kMillisecond);
 
 // The same records, already in memory, decoded to text.
 void BM_DecodeEventFile(benchmark::State& state) {
-    const std::string file = tools::readInputFile(Samples + "/TEST.EVT", std::cin);
+    const std::string file = readInputFile(Samples + "/TEST.EVT", std::cin);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
                                               file.size());
     const InstructionSet& instructions = sampleInstructions();
@@ -55,7 +55,7 @@ BENCHMARK(BM_DecodeEventFile)->Unit(benchmark::kMillisecond);
 void BM_EncodeRecord(benchmark::State& state) {
     std::string largest;
     for (const auto& entry : std::filesystem::directory_iterator(SampleScripts)) {
-        std::string script = tools::readInputFile(entry.path().string(), std::cin);
+        std::string script = readInputFile(entry.path().string(), std::cin);
         if (script.size() > largest.size())
             largest = std::move(script);
     }

@@ -6,8 +6,9 @@
 #include "core/eventscript/instruction_set.h"
 #include "core/eventscript/script_encoder.h"
 #include "core/platform/atomic_file.h"
+#include "core/platform/error_printer.h"
+#include "core/platform/text_file.h"
 #include "core/reflists/reference_tables.h"
-#include "tools/text_file.h"
 
 #include <cstdio>
 #include <iostream>
@@ -42,16 +43,14 @@ int main(int argc, char** argv) {
     const InstructionSet instructions(*tables, *codePage);
     std::vector<std::string> scripts;
     for (int i = 3; i < argc; ++i)
-        scripts.push_back(tools::readInputFile(argv[i], std::cin));
+        scripts.push_back(readInputFile(argv[i], std::cin));
 
     std::string file;
     for (std::size_t event = 0; event < EventNamesLoaded; ++event) {
         const std::size_t chosen = event % scripts.size();
-        const EncodedScript script =
-            encodeScript(withEventNumber(scripts[chosen], event), instructions, PsxEventRecordSize);
-        for (const SourceError& error : script.errors)
-            std::fprintf(stderr, "%s:%zu:%zu: %s\n", argv[3 + chosen], error.line, error.column,
-                         error.message.c_str());
+        const std::string text = withEventNumber(scripts[chosen], event);
+        const EncodedScript script = encodeScript(text, instructions, PsxEventRecordSize);
+        printSourceErrors(std::cerr, argv[3 + chosen], text, script.errors);
         if (!script.errors.empty())
             return 1;
         file.append(script.record.begin(), script.record.end());

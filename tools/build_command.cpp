@@ -1,12 +1,13 @@
+#include "core/listtext/list_kind.h"
+#include "core/listtext/list_text.h"
 #include "core/platform/ansi_code_page.h"
+#include "core/platform/error_printer.h"
+#include "core/platform/file_argument.h"
+#include "core/platform/same_file.h"
+#include "core/platform/text_file.h"
 #include "tools/commands.h"
-#include "tools/error_printer.h"
-#include "tools/file_argument.h"
-#include "tools/list_kind.h"
-#include "tools/list_text.h"
-#include "tools/same_file.h"
-#include "tools/text_file.h"
-#include "tools/write_target.h"
+#include "tools/kind_option.h"
+#include "tools/write_options.h"
 
 namespace margrove::tools {
 
@@ -17,7 +18,7 @@ int runBuild(const CommandLine& line, ToolStreams& streams) {
     const std::string& listPath = line.arguments[1];
     const ListFormat format = chosenFormat(line, listPath);
     refuseOutputOverInput(listPath, {textPath});
-    const WriteTarget target(listPath, line);
+    const WriteTarget target = writeTargetFor(listPath, line);
     target.refuseHardLinks();
     const std::string text = readInputFile(textPath, streams.in);
     std::string bytes;
@@ -28,7 +29,7 @@ int runBuild(const CommandLine& line, ToolStreams& streams) {
         reportError(streams, outputName(listPath) + " not written");
         return ExitFailure;
     }
-    target.write(streams, bytes);
+    target.write(streams.out, notesOn(streams), bytes);
     return ExitSuccess;
 }
 

@@ -1,7 +1,7 @@
+#include "core/listtext/list_file_scan.h"
 #include "core/platform/io_error.h"
 #include "core/reflists/list_files.h"
 #include "tools/commands.h"
-#include "tools/list_file_scan.h"
 
 #include <algorithm>
 #include <optional>

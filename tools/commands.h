@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/io_error.h"
+#include "core/platform/refusal.h"
 #include "tools/command_line.h"
 
 #include <functional>
@@ -24,12 +25,9 @@ struct ToolStreams {
     std::istream& in; // what "-" reads as an input file
 };
 
-// A command's failure whose text is the whole message after the tool's name
-// ("out.bin is the same file as s.txt; nothing written"); exit code 1.
-class CommandFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A command's failure, whose text is the whole message after the tool's name;
+// exit code 1. The core's refusals are the commands' failures.
+using CommandFailure = Refusal;
 
 // One command of the tool: how it is called, its help and what it does.
 struct Command {

@@ -1,10 +1,10 @@
+#include "core/listtext/list_text.h"
 #include "core/platform/ansi_code_page.h"
 #include "core/platform/hex_number.h"
 #include "core/platform/io_error.h"
+#include "core/platform/json_writer.h"
 #include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
-#include "tools/json_writer.h"
-#include "tools/list_text.h"
 
 #include <cstdio>
 #include <functional>

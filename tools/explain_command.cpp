@@ -1,10 +1,10 @@
 #include "core/help/instruction_help.h"
 #include "core/platform/ansi_code_page.h"
 #include "core/platform/io_error.h"
+#include "core/platform/json_writer.h"
 #include "core/platform/utf8.h"
 #include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
-#include "tools/json_writer.h"
 
 #include <memory>
 

@@ -1,7 +1,8 @@
+#include "core/listtext/list_kind.h"
+#include "core/listtext/list_text.h"
 #include "core/platform/ansi_code_page.h"
 #include "tools/commands.h"
-#include "tools/list_kind.h"
-#include "tools/list_text.h"
+#include "tools/kind_option.h"
 
 namespace margrove::tools {
 

@@ -2,10 +2,10 @@
 #include "core/discimage/image_error.h"
 #include "core/discimage/image_files.h"
 #include "core/platform/escaped_name.h"
+#include "core/platform/same_file.h"
+#include "core/platform/text_file.h"
 #include "tools/commands.h"
-#include "tools/same_file.h"
-#include "tools/text_file.h"
-#include "tools/write_target.h"
+#include "tools/write_options.h"
 
 #include <array>
 #include <filesystem>
@@ -68,7 +68,7 @@ int runGet(const CommandLine& line, ToolStreams& streams) {
     const std::string path = disc::imageFilePath(line.arguments[0]);
     const std::string& out = line.arguments[2];
     refuseOutputOverInput(out, {path});
-    const WriteTarget target(out, line);
+    const WriteTarget target = writeTargetFor(out, line);
     target.refuseHardLinks();
     const PositionedFile image(path, PositionedFile::Access::Read);
     const std::string bytes = inImage(path, [&] {
@@ -81,7 +81,7 @@ int runGet(const CommandLine& line, ToolStreams& streams) {
         });
         return read;
     });
-    target.write(streams, bytes);
+    target.write(streams.out, notesOn(streams), bytes);
     return ExitSuccess;
 }
 

@@ -2,16 +2,17 @@
 #include "core/eventscript/instruction_set.h"
 #include "core/eventscript/script_decoder.h"
 #include "core/eventscript/script_encoder.h"
+#include "core/eventscript/script_list_files.h"
 #include "core/platform/ansi_code_page.h"
+#include "core/platform/error_printer.h"
+#include "core/platform/file_argument.h"
+#include "core/platform/same_file.h"
+#include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/empty_script.h"
-#include "tools/error_printer.h"
 #include "tools/event_file_tables.h"
-#include "tools/file_argument.h"
 #include "tools/number_argument.h"
-#include "tools/same_file.h"
-#include "tools/text_file.h"
-#include "tools/write_target.h"
+#include "tools/write_options.h"
 
 #include <fcntl.h>
 #include <memory>
@@ -65,7 +66,7 @@ int runEncode(const CommandLine& line, ToolStreams& streams) {
     std::vector<std::string> inputs = allListPaths(folder);
     inputs.push_back(scriptPath);
     refuseOutputOverInput(outPath, inputs);
-    const WriteTarget target(outPath, line);
+    const WriteTarget target = writeTargetFor(outPath, line);
     target.refuseHardLinks();
     if (!line.has("--force"))
         refuseToReplaceAnEventFile(target, recordSize);
@@ -78,8 +79,9 @@ int runEncode(const CommandLine& line, ToolStreams& streams) {
         reportError(streams, outputName(outPath) + " not written");
         return ExitFailure;
     }
-    target.write(streams, std::string_view(reinterpret_cast<const char*>(script.record.data()),
-                                           script.record.size()));
+    target.write(streams.out, notesOn(streams),
+                 std::string_view(reinterpret_cast<const char*>(script.record.data()),
+                                  script.record.size()));
     return ExitSuccess;
 }
 

@@ -3,9 +3,9 @@
 #include "core/eventscript/event_file_text.h"
 #include "core/eventscript/script_decoder.h"
 #include "core/platform/binary_file.h"
+#include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/event_file_tables.h"
-#include "tools/text_file.h"
 
 #include <algorithm>
 

@@ -2,13 +2,14 @@
 #include "core/eventscript/event_file_text.h"
 #include "core/eventscript/folder_manifest.h"
 #include "core/platform/atomic_file.h"
+#include "core/platform/error_printer.h"
+#include "core/platform/file_argument.h"
+#include "core/platform/path_names.h"
+#include "core/platform/same_file.h"
+#include "core/platform/text_file.h"
 #include "tools/commands.h"
-#include "tools/error_printer.h"
 #include "tools/event_file_tables.h"
-#include "tools/file_argument.h"
-#include "tools/same_file.h"
-#include "tools/text_file.h"
-#include "tools/write_target.h"
+#include "tools/write_options.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -121,7 +122,7 @@ int runUnpack(const CommandLine& line, ToolStreams& streams) {
     const auto write = [&](const std::string& name, std::string_view contents, bool flush) {
         ReplaceOptions options;
         options.flush = flush;
-        replaceInFolder(streams, folder, name, pathIn(folderPath, name), contents, options,
+        replaceInFolder(notesOn(streams), folder, name, pathIn(folderPath, name), contents, options,
                         breakHardLinks);
     };
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
@@ -188,7 +189,7 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
     const std::size_t recordSize = eventRecordSize(isPSP);
     const std::string& folder = line.arguments[1];
     const std::string& eventPath = line.arguments[2];
-    const WriteTarget target(eventPath, line);
+    const WriteTarget target = writeTargetFor(eventPath, line);
     target.refuseHardLinks();
     std::vector<std::string> names = entriesOf(OpenFolder(folder));
     std::ranges::sort(names);
@@ -226,7 +227,7 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
         reportError(streams, outputName(eventPath) + " not written");
         return ExitFailure;
     }
-    target.write(streams, *file);
+    target.write(streams.out, notesOn(streams), *file);
     return ExitSuccess;
 }
 

@@ -1,4 +1,4 @@
-#include "tools/list_file_scan.h"
+#include "core/listtext/list_file_scan.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,13 +1,12 @@
-#include "tools/list_kind.h"
+#include "core/listtext/list_kind.h"
 
 #include "core/platform/ascii_case.h"
 #include "core/platform/path_names.h"
-#include "tools/file_argument.h"
 
 #include <algorithm>
 #include <string>
 
-namespace margrove::tools {
+namespace margrove {
 
 std::optional<ListFormat> formatNamed(std::string_view kind) {
     if (kind == "8bit")
@@ -56,14 +55,4 @@ std::size_t entriesTakenFor(std::string_view path, ListFormat format) {
     return largest;
 }
 
-ListFormat chosenFormat(const CommandLine& line, std::string_view path) {
-    if (!line.has("--kind") && isStandardStream(path))
-        throw UsageError("--kind is needed for - (there is no file name to tell the kind)");
-    if (!line.has("--kind"))
-        return guessedFormat(path);
-    if (std::optional<ListFormat> format = formatNamed(line.value("--kind")))
-        return *format;
-    throw UsageError("unknown kind " + line.value("--kind") + " (8bit, font or format)");
-}
-
-} // namespace margrove::tools
+} // namespace margrove

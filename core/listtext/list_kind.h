@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/reflists/list_files.h"
-#include "tools/command_line.h"
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
-namespace margrove::tools {
+namespace margrove {
 
 // The format named on the command line: "8bit", "font" or "format".
 std::optional<ListFormat> formatNamed(std::string_view kind);
@@ -22,8 +21,4 @@ ListFormat guessedFormat(std::string_view path);
 // the largest table of the format, so that no table could take more.
 std::size_t entriesTakenFor(std::string_view path, ListFormat format);
 
-// The format --kind names, or else the one guessed from path; an unknown kind,
-// or none for "-" (which has no name to guess from), raises UsageError.
-ListFormat chosenFormat(const CommandLine& line, std::string_view path);
-
-} // namespace margrove::tools
+} // namespace margrove

@@ -1,4 +1,4 @@
-#include "tools/list_text.h"
+#include "core/listtext/list_text.h"
 
 #include "core/platform/hex_digit.h"
 #include "core/platform/text_lines.h"

@@ -1,4 +1,4 @@
-#include "tools/error_printer.h"
+#include "core/platform/error_printer.h"
 
 #include "core/platform/escaped_name.h"
 #include "core/platform/text_lines.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace margrove::tools {
+namespace margrove {
 
 namespace {
 
@@ -173,4 +173,4 @@ void printSourceErrors(std::ostream& out, std::string_view name, std::string_vie
     }
 }
 
-} // namespace margrove::tools
+} // namespace margrove

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace margrove::tools {
+namespace margrove {
 
 // The most of a source line an error shows, and of a quoted token in its
 // message, in characters.
@@ -25,4 +25,4 @@ inline constexpr std::size_t ShownTokenCharacters = 40;
 void printSourceErrors(std::ostream& out, std::string_view name, std::string_view text,
                        std::span<const SourceError> errors);
 
-} // namespace margrove::tools
+} // namespace margrove

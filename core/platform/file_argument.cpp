@@ -1,6 +1,6 @@
-#include "tools/file_argument.h"
+#include "core/platform/file_argument.h"
 
-namespace margrove::tools {
+namespace margrove {
 
 bool isStandardStream(std::string_view path) {
     return path == StandardStreamArgument;
@@ -14,4 +14,4 @@ std::string outputName(const std::string& path) {
     return isStandardStream(path) ? "<stdout>" : path;
 }
 
-} // namespace margrove::tools
+} // namespace margrove

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace margrove::tools {
+namespace margrove {
 
 // The file argument that stands for standard input (as an input) or standard
 // output (as an output).
@@ -16,4 +16,4 @@ bool isStandardStream(std::string_view path);
 std::string inputName(const std::string& path);
 std::string outputName(const std::string& path);
 
-} // namespace margrove::tools
+} // namespace margrove

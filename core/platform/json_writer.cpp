@@ -1,10 +1,10 @@
-#include "tools/json_writer.h"
+#include "core/platform/json_writer.h"
 
 #include "core/platform/utf8.h"
 
 #include <cstdio>
 
-namespace margrove::tools {
+namespace margrove {
 
 std::string jsonString(std::u16string_view text) {
     std::string json = "\"";
@@ -117,4 +117,4 @@ void JsonWriter::finish() {
     out_ << '\n';
 }
 
-} // namespace margrove::tools
+} // namespace margrove

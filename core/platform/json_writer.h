@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace margrove::tools {
+namespace margrove {
 
 // A JSON string holding UTF-16 text: pairs become UTF-8 characters, a lone
 // surrogate a \uXXXX escape; quotes, backslashes and control characters are
@@ -46,4 +46,4 @@ private:
     bool afterKey_ = false;
 };
 
-} // namespace margrove::tools
+} // namespace margrove

@@ -21,4 +21,11 @@ inline std::string folderOf(std::string_view path) {
     return slash == 0 ? "/" : std::string(path.substr(0, slash));
 }
 
+// "FOLDER/NAME", or NAME alone for the folder ".".
+inline std::string pathIn(const std::string& folder, std::string_view name) {
+    if (folder == ".")
+        return std::string(name);
+    return folder.ends_with('/') ? folder + std::string(name) : folder + '/' + std::string(name);
+}
+
 } // namespace margrove

@@ -1,14 +1,14 @@
-#include "tools/same_file.h"
+#include "core/platform/same_file.h"
 
-#include "tools/commands.h"
-#include "tools/file_argument.h"
+#include "core/platform/file_argument.h"
+#include "core/platform/refusal.h"
 
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
-namespace margrove::tools {
+namespace margrove {
 
 namespace {
 
@@ -30,8 +30,8 @@ WrittenFile::WrittenFile(std::string output)
 
 void WrittenFile::refuseInput(const std::string& input, FileIdentity read) const {
     if (identity_ == read)
-        throw CommandFailure(outputName(output_) + " is the same file as " + inputName(input) +
-                             "; nothing written");
+        throw Refusal(outputName(output_) + " is the same file as " + inputName(input) +
+                      "; nothing written");
 }
 
 void WrittenFile::refuseInput(const std::string& input) const {
@@ -45,4 +45,4 @@ void refuseOutputOverInput(const std::string& output, const std::vector<std::str
         written.refuseInput(input);
 }
 
-} // namespace margrove::tools
+} // namespace margrove

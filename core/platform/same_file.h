@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace margrove::tools {
+namespace margrove {
 
-// Refuses (CommandFailure) to write output when it is the same file as one
+// Refuses (Refusal) to write output when it is the same file as one
 // of inputs: the same device and inode, so that symbolic and hard links and
 // other spellings count. "-" stands for standard output as the output and
 // standard input as an input. A file that does not exist is no other file.
@@ -40,4 +40,4 @@ private:
     std::optional<FileIdentity> identity_;
 };
 
-} // namespace margrove::tools
+} // namespace margrove

@@ -1,18 +1,18 @@
-#include "tools/text_file.h"
+#include "core/platform/text_file.h"
 
 #include "core/platform/atomic_file.h"
+#include "core/platform/file_argument.h"
+#include "core/platform/refusal.h"
 #include "core/platform/whole_file.h"
-#include "tools/commands.h"
-#include "tools/file_argument.h"
 
 #include <cerrno>
 
-namespace margrove::tools {
+namespace margrove {
 
 namespace {
 
 [[noreturn]] void refuseRead(const std::string& path, const std::string& reason) {
-    throw CommandFailure(inputName(path) + ": cannot read the file: " + reason);
+    throw Refusal(inputName(path) + ": cannot read the file: " + reason);
 }
 
 [[noreturn]] void refuseSize(const std::string& path, std::size_t size, bool atLeast) {
@@ -64,4 +64,4 @@ std::string readInputFile(const std::string& path, std::istream& standardInput,
     return std::move(file.bytes);
 }
 
-} // namespace margrove::tools
+} // namespace margrove

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "tools/same_file.h"
+#include "core/platform/same_file.h"
 
 #include <cstddef>
 #include <istream>
 #include <string>
 
-namespace margrove::tools {
+namespace margrove {
 
 // The largest input file the tool reads: far more than any script or list
 // text (a record is at most 10 KiB), small enough to hold in memory.
 inline constexpr std::size_t MaxInputBytes = 16 * 1024 * 1024;
 
 // The whole of an input file's bytes; "-" reads standardInput to its end.
-// Refuses (CommandFailure, "NAME: cannot read the file: REASON") a file that
+// Refuses (Refusal, "NAME: cannot read the file: REASON") a file that
 // cannot be opened, anything but a regular file (before reading a byte, so
 // that nothing waits on a FIFO or a device) and more than MaxInputBytes.
 std::string readInputFile(const std::string& path, std::istream& standardInput);
@@ -23,4 +23,4 @@ std::string readInputFile(const std::string& path, std::istream& standardInput);
 std::string readInputFile(const std::string& path, std::istream& standardInput,
                           const WrittenFile& output);
 
-} // namespace margrove::tools
+} // namespace margrove

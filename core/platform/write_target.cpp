@@ -1,14 +1,15 @@
-#include "tools/write_target.h"
+#include "core/platform/write_target.h"
 
 #include "core/platform/exclusive_lock.h"
-#include "tools/file_argument.h"
+#include "core/platform/file_argument.h"
+#include "core/platform/refusal.h"
 
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 
-namespace margrove::tools {
+namespace margrove {
 
 namespace {
 
@@ -27,52 +28,51 @@ std::string linksText(nlink_t links) {
 }
 
 [[noreturn]] void refuseLinks(const std::string& path, nlink_t links) {
-    throw CommandFailure(path + " has " + linksText(links) +
-                         ": replacing it would leave the other names with the old contents; "
-                         "nothing written; --break-hard-links replaces this name alone");
+    throw Refusal(path + " has " + linksText(links) +
+                  ": replacing it would leave the other names with the old contents; "
+                  "nothing written; --break-hard-links replaces this name alone");
 }
 
 } // namespace
 
 std::string anotherWriterText(const std::string& file, const std::string& folder) {
-    return file + ": another " + std::string(ToolName) + " is writing in " + folder;
+    return file + ": another margrove-lists is writing in " + folder;
 }
 
 void lockForWriting(const OpenFolder& folder, const std::string& file) {
     if (folder.error() != 0)
         return;
     if (!lockExclusively(folder.fd()))
-        throw CommandFailure(anotherWriterText(file, folder.path()));
+        throw Refusal(anotherWriterText(file, folder.path()));
     removeAbandonedTemporaries(folder);
 }
 
-void reportReplacement(ToolStreams& streams, const std::string& path,
+void reportReplacement(const WriteNotes& notes, const std::string& path,
                        const ReplaceOutcome& outcome) {
     if (outcome.error == HasHardLinks)
         refuseLinks(path, outcome.links);
     if (outcome.error != 0)
-        throw CommandFailure(path + ": cannot write the file: " + writeFailureText(outcome.error));
+        throw Refusal(path + ": cannot write the file: " + writeFailureText(outcome.error));
     if (const auto& change = outcome.ownerChange)
-        reportError(streams, path + ": the owner changed from " + userName(change->fromUser) + ":" +
-                                 groupName(change->fromGroup) + " to " + userName(change->toUser) +
-                                 ":" + groupName(change->toGroup) +
-                                 ", since this process may not give the file its owner");
+        notes(path + ": the owner changed from " + userName(change->fromUser) + ":" +
+              groupName(change->fromGroup) + " to " + userName(change->toUser) + ":" +
+              groupName(change->toGroup) + ", since this process may not give the file its owner");
 }
 
-void replaceInFolder(ToolStreams& streams, const OpenFolder& folder, const std::string& name,
+void replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const std::string& name,
                      const std::string& path, std::string_view bytes, ReplaceOptions options,
                      bool breakHardLinks) {
     options.refuseHardLinks = !breakHardLinks;
     const ReplaceOutcome outcome = replaceFileIn(folder, name, bytes, options);
-    reportReplacement(streams, path, outcome);
+    reportReplacement(notes, path, outcome);
     if (outcome.links > 1)
-        reportError(streams, path + " had " + linksText(outcome.links) +
-                                 ": this name alone was replaced; the other names keep the old "
-                                 "contents");
+        notes(path + " had " + linksText(outcome.links) +
+              ": this name alone was replaced; the other names keep the old "
+              "contents");
 }
 
-WriteTarget::WriteTarget(const std::string& path, const CommandLine& line)
-    : path_(path), breakHardLinks_(line.has(BreakHardLinksOption.name)) {
+WriteTarget::WriteTarget(const std::string& path, bool breakHardLinks)
+    : path_(path), breakHardLinks_(breakHardLinks) {
     if (isStandardStream(path))
         return;
     ResolvedPath resolved = resolvePath(path);
@@ -81,14 +81,19 @@ WriteTarget::WriteTarget(const std::string& path, const CommandLine& line)
     lockForWriting(*folder_, path);
 }
 
-void WriteTarget::write(ToolStreams& streams, std::string_view bytes,
-                        const ReplaceOptions& options) const {
+void WriteTarget::write(std::ostream& standardOutput, const WriteNotes& notes,
+                        std::string_view bytes, const ReplaceOptions& options) const {
     if (isStandardOutput()) {
         // A failing standard output is reported when the tool flushes it.
-        streams.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        standardOutput.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return;
     }
-    replaceInFolder(streams, *folder_, name_, path_, bytes, options, breakHardLinks_);
+    replace(notes, bytes, options);
+}
+
+void WriteTarget::replace(const WriteNotes& notes, std::string_view bytes,
+                          const ReplaceOptions& options) const {
+    replaceInFolder(notes, *folder_, name_, path_, bytes, options, breakHardLinks_);
 }
 
 void WriteTarget::refuseHardLinks() const {
@@ -100,4 +105,4 @@ void WriteTarget::refuseHardLinks() const {
     refuseLinks(path_, info.st_nlink);
 }
 
-} // namespace margrove::tools
+} // namespace margrove

@@ -1,5 +1,5 @@
+#include "core/listtext/list_kind.h"
 #include "tools/command_line.h"
-#include "tools/list_kind.h"
 
 #include <gtest/gtest.h>
 

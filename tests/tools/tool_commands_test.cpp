@@ -1,4 +1,4 @@
-#include "json_reader.h"
+#include "support/json_reader.h"
 #include "tool_fixture.h"
 
 #include <filesystem>

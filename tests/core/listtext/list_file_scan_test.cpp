@@ -1,5 +1,5 @@
+#include "core/listtext/list_file_scan.h"
 #include "support/list_fixture.h"
-#include "tools/list_file_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "core/listtext/list_text.h"
 #include "support/list_fixture.h"
-#include "tools/list_text.h"
 
 #include <gtest/gtest.h>
 #include <random>

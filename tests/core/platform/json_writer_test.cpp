@@ -1,5 +1,5 @@
-#include "json_reader.h"
-#include "tools/json_writer.h"
+#include "core/platform/json_writer.h"
+#include "support/json_reader.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,0 +1,105 @@
+#include "core/eventscript/record_put.h"
+
+#include "core/events/event_record.h"
+#include "core/eventscript/event_file_text.h"
+#include "core/platform/file_stamp.h"
+#include "core/platform/refusal.h"
+#include "core/platform/same_file.h"
+#include "core/platform/text_file.h"
+#include "core/platform/whole_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace margrove {
+
+namespace {
+
+// Refuses a backup name longer than the folder's file system allows.
+void checkBackupName(const WriteTarget& target, const std::string& backupPath) {
+    const long longest = ::fpathconf(target.folder().fd(), _PC_NAME_MAX);
+    const std::size_t length = target.name().size() + 1;
+    if (longest > 0 && length > static_cast<std::size_t>(longest))
+        throw Refusal(backupPath + ": the name is " + std::to_string(length) +
+                      " bytes long, longer than the folder allows (" + std::to_string(longest) +
+                      "); nothing written; --no-backup replaces the file without a copy");
+}
+
+// The file's bytes and what they were like when read, through the target's
+// folder: the file the path led to at the start, never a link put there since.
+struct ReadEventFile {
+    std::string bytes;
+    std::optional<FileStamp> stamp;
+    struct stat status {};
+};
+
+ReadEventFile readEventFile(const WriteTarget& target) {
+    ReadEventFile read;
+    read.stamp = fileStampIn(target.folder(), target.name());
+    WholeFile file = readWholeFileIn(target.folder(), target.name(), MaxInputBytes);
+    if (file.error != 0 || ::fstatat(target.folder().fd(), target.name().c_str(), &read.status,
+                                     AT_SYMLINK_NOFOLLOW) != 0)
+        throw Refusal(target.path() + ": cannot read the file: " +
+                      writeFailureText(file.error != 0 ? file.error : errno));
+    read.bytes = std::move(file.bytes);
+    return read;
+}
+
+} // namespace
+
+bool putRecord(const WriteTarget& target, const RecordPut& put, const RecordMaker& makeRecord,
+               const WriteNotes& notes) {
+    const std::string backupName = target.name() + "~";
+    const std::string backupPath = target.folder().pathOf(backupName);
+    if (put.backup) {
+        refuseOutputOverInput(backupPath, {put.scriptPath});
+        checkBackupName(target, backupPath);
+    }
+    target.refuseHardLinks();
+
+    ReadEventFile file = readEventFile(target);
+    const std::size_t records = eventFileLayout(file.bytes.size(), put.recordSize).records;
+    if (put.index >= records)
+        throw Refusal(target.path() + ": Read beyond end of file (it holds " +
+                      std::to_string(records) + (records == 1 ? " record" : " records") + " of " +
+                      std::to_string(put.recordSize) + " bytes); nothing written");
+    const std::optional<std::vector<std::uint8_t>> record = makeRecord();
+    if (!record)
+        return false;
+
+    bool changed = false;
+    ReplaceOptions unchanged;
+    unchanged.stillWanted = [&] {
+        changed = fileStampIn(target.folder(), target.name()) != file.stamp;
+        return !changed;
+    };
+    const auto refuseWhenChanged = [&] {
+        if (changed)
+            throw Refusal(target.path() +
+                          " changed while put was working (size, modification time or inode); "
+                          "it was not replaced");
+    };
+    if (put.backup) {
+        ReplaceOptions likeTheFile = unchanged;
+        likeTheFile.like = file.status;
+        const ReplaceOutcome outcome =
+            replaceFileIn(target.folder(), backupName, file.bytes, likeTheFile);
+        refuseWhenChanged();
+        if (outcome.error != 0)
+            throw Refusal(backupPath + ": cannot write the file: " +
+                          writeFailureText(outcome.error) + "; " + target.path() + " not written");
+        reportReplacement(notes, backupPath, outcome);
+    }
+    replaceRecord(file.bytes, put.index, *record);
+    try {
+        target.replace(notes, file.bytes, unchanged);
+    } catch (const Refusal&) {
+        refuseWhenChanged();
+        throw;
+    }
+    return true;
+}
+
+} // namespace margrove
