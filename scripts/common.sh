@@ -11,7 +11,7 @@ MARGROVE_PACKAGES=(
     xvfb xauth xdotool x11-utils fonts-dejavu-core time openbox libxcb-damage0-dev
     librsvg2-bin man-db desktop-file-utils appstream lintian imagemagick
     clang libclang-rt-14-dev llvm
-    locales git hyperfine xorriso python3
+    locales libc-bin git hyperfine xorriso python3
     shared-mime-info libglib2.0-bin neovim libkf5syntaxhighlighting-tools nlohmann-json3-dev
 )
 
