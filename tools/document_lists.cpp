@@ -34,6 +34,14 @@ std::vector<std::optional<std::pair<long long, long long>>> listStamps(const std
     return stamps;
 }
 
+// What may change a folder's tables: lists/ coming or going, its list files.
+std::vector<std::string> watchedPaths(const std::string& folder) {
+    std::vector<std::string> paths{folder, folder + "/lists"};
+    for (const ListFileSpec& file : listFiles())
+        paths.push_back(folder + "/" + file.path);
+    return paths;
+}
+
 } // namespace
 
 std::vector<std::string> foldersAbove(const std::string& path) {
@@ -49,14 +57,23 @@ std::vector<std::string> foldersAbove(const std::string& path) {
     return folders;
 }
 
+const ListsForDocuments::LoadedFolder* ListsForDocuments::unchanged(const std::string& folder) {
+    const auto found = folders_.find(folder);
+    if (found == folders_.end() || found->second.watch->mayHaveChanged())
+        return nullptr;
+    return &found->second;
+}
+
 const ListsForDocuments::LoadedFolder& ListsForDocuments::loaded(const std::string& folder,
                                                                  bool& reloaded) {
-    auto stamps = listStamps(folder);
     const auto found = folders_.find(folder);
-    if (found != folders_.end() && found->second.stamps == stamps)
+    if (found != folders_.end() && found->second.stamps == listStamps(folder))
         return found->second;
     reloaded = reloaded || found != folders_.end();
-    LoadedFolder load{std::move(stamps), nullptr, {}};
+    LoadedFolder load;
+    // Watched before the stamps are taken, so that no change after them goes unseen.
+    load.watch = std::make_unique<ChangeWatch>(watchedPaths(folder));
+    load.stamps = listStamps(folder);
     try {
         auto tables = std::make_unique<ReferenceTableSet>();
         loadReferenceTables(folder, *tables);
@@ -101,11 +118,12 @@ DocumentLists ListsForDocuments::listsFor(const std::optional<std::string>& docu
     else if (documentPath)
         candidates = foldersAbove(*documentPath);
     for (const std::string& folder : candidates) {
-        if (!isFolder(folder + "/lists")) {
+        const LoadedFolder* quiet = unchanged(folder);
+        if (!quiet && !isFolder(folder + "/lists")) {
             lists.failures.push_back(folder + " (no lists/ folder)");
             continue;
         }
-        const LoadedFolder& load = loaded(folder, reloaded);
+        const LoadedFolder& load = quiet ? *quiet : loaded(folder, reloaded);
         if (!load.language) {
             lists.failures.push_back(folder + " (" + load.failure + ")");
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/langserv/script_language.h"
+#include "core/platform/change_watch.h"
 
 #include <cstddef>
 #include <map>
@@ -38,10 +39,14 @@ public:
 
 private:
     struct LoadedFolder {
+        std::unique_ptr<ChangeWatch> watch; // the folder, its lists/ and the list files
         std::vector<std::optional<std::pair<long long, long long>>> stamps;
         std::shared_ptr<const ScriptLanguage> language;
         std::string failure;
     };
+    // The folder's tables when nothing in it may have changed since they
+    // were loaded.
+    const LoadedFolder* unchanged(const std::string& folder);
     const LoadedFolder& loaded(const std::string& folder, bool& reloaded);
     std::size_t recordSize(const std::optional<std::string>& documentPath,
                            const std::string& folder) const;

@@ -340,9 +340,12 @@ void LanguageServer::publishDiagnostics(const std::string& uri, const OpenDocume
                                    {"source", ToolName},
                                    {"message", diagnostic.message}});
     }
-    send({{"jsonrpc", "2.0"},
-          {"method", "textDocument/publishDiagnostics"},
-          {"params", {{"uri", uri}, {"diagnostics", std::move(diagnostics)}}}});
+    // Sent after every keystroke, so written out here rather than built as a
+    // JSON object first: the same text, members in nlohmann's (sorted) order.
+    send_(
+        R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)" +
+        diagnostics.dump(-1, ' ', false, json::error_handler_t::replace) + R"(,"uri":)" +
+        json(uri).dump(-1, ' ', false, json::error_handler_t::replace) + "}}");
 }
 
 LanguageServer::OpenDocument* LanguageServer::served(const json& params) {

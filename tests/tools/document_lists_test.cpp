@@ -1,3 +1,4 @@
+#include "support/temp_folder.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/document_lists.h"
 
@@ -63,6 +64,32 @@ TEST(DocumentLists, LoadOncePerFolderAndAgainWhenAListChanges) {
     EXPECT_TRUE(reloaded);
     ASSERT_NE(second, first);
     EXPECT_TRUE(second->instructions.opcodeNamed(u"ShowMessage"));
+}
+
+// Editors save a file by writing another and renaming it over the first; a
+// list may also be a link to a file kept elsewhere.
+TEST(DocumentLists, LoadAgainWhenAListIsReplacedOrItsLinkTargetChanges) {
+    const testing::SampleListFolder lists;
+    const testing::TempFolder elsewhere;
+    std::vector<std::string> names(256);
+    names[0x10] = "ShowMessage";
+    elsewhere.write("instructions.lst", testing::byteList(names));
+    std::filesystem::rename(lists.listPath(4), lists.listPath(4) + ".old");
+    std::filesystem::create_symlink(elsewhere.file("instructions.lst"), lists.listPath(4));
+    tools::ListsForDocuments finder(lists.path(), false);
+    bool reloaded = false;
+    const auto linked = finder.listsFor(std::nullopt, {}, reloaded).language;
+    ASSERT_TRUE(linked->instructions.opcodeNamed(u"ShowMessage"));
+
+    names[0x10] = "SayMessage";
+    elsewhere.write("instructions.lst", testing::byteList(names));
+    const auto written = finder.listsFor(std::nullopt, {}, reloaded).language;
+    EXPECT_TRUE(reloaded);
+    EXPECT_TRUE(written->instructions.opcodeNamed(u"SayMessage"));
+
+    std::filesystem::rename(lists.listPath(4) + ".old", lists.listPath(4));
+    const auto renamed = finder.listsFor(std::nullopt, {}, reloaded).language;
+    EXPECT_TRUE(renamed->instructions.opcodeNamed(u"DisplayMessage"));
 }
 
 TEST(DocumentLists, SayWhyAGivenFolderServesNothing) {
