@@ -5,6 +5,7 @@
 #include "tools/list_kind.h"
 #include "tools/list_text.h"
 #include "tools/same_file.h"
+#include "tools/shared_options.h"
 #include "tools/text_file.h"
 #include "tools/write_target.h"
 
@@ -39,9 +40,10 @@ const Command& buildCommand() {
         "Turns TEXT, in the text form that 'export' prints, into the list file OUT.lst.\n"
         "Building what 'export' printed gives back the same bytes for every file that\n"
         "the editor loads whole. TEXT '-' is standard input, OUT.lst '-' standard\n"
-        "output (then --kind is needed).\n\n"
-        "  --kind KIND  8bit, font or format; by default guessed from OUT.lst's name\n"
-        "               as for 'export'.\n" +
+        "output (then --kind is needed).\n\n" +
+        optionsHelp(
+            15, {{"--kind KIND", "8bit, font or format; by default guessed from OUT.lst's name\n"
+                                 "as for 'export'."}}) +
         std::string(BreakHardLinksHelp) +
         "\n"
         "Text that the editor would not load as written is refused as TEXT:LINE:COLUMN:\n"
@@ -57,7 +59,7 @@ const Command& buildCommand() {
         "build [--kind KIND] TEXT OUT.lst",
         "write a list file from its UTF-8 text form",
         help,
-        ArgumentSpec{{{"--kind", true}, BreakHardLinksOption}, 2, 2},
+        ArgumentSpec{{KindOption, BreakHardLinksOption}, 2, 2},
         runBuild,
     };
     return command;
