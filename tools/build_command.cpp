@@ -7,6 +7,7 @@
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/kind_option.h"
+#include "tools/shared_options.h"
 #include "tools/write_options.h"
 
 namespace margrove::tools {
@@ -40,9 +41,10 @@ const Command& buildCommand() {
         "Turns TEXT, in the text form that 'export' prints, into the list file OUT.lst.\n"
         "Building what 'export' printed gives back the same bytes for every file that\n"
         "the editor loads whole. TEXT '-' is standard input, OUT.lst '-' standard\n"
-        "output (then --kind is needed).\n\n"
-        "  --kind KIND  8bit, font or format; by default guessed from OUT.lst's name\n"
-        "               as for 'export'.\n" +
+        "output (then --kind is needed).\n\n" +
+        optionsHelp(
+            15, {{"--kind KIND", "8bit, font or format; by default guessed from OUT.lst's name\n"
+                                 "as for 'export'."}}) +
         std::string(BreakHardLinksHelp) +
         "\n"
         "Text that the editor would not load as written is refused as TEXT:LINE:COLUMN:\n"
@@ -58,7 +60,7 @@ const Command& buildCommand() {
         "build [--kind KIND] TEXT OUT.lst",
         "write a list file from its UTF-8 text form",
         help,
-        ArgumentSpec{{{"--kind", true}, BreakHardLinksOption}, 2, 2},
+        ArgumentSpec{{KindOption, BreakHardLinksOption}, 2, 2},
         runBuild,
     };
     return command;

@@ -5,6 +5,7 @@
 #include "core/platform/json_writer.h"
 #include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
+#include "tools/shared_options.h"
 
 #include <cstdio>
 #include <functional>
@@ -114,7 +115,7 @@ int runDump(const CommandLine& line, ToolStreams& streams) {
         reportError(streams, fileErrorText(error));
         code = ExitFailure;
     }
-    if (line.has("--json"))
+    if (line.has(JsonOption.name))
         printJson(streams.out, *tables);
     else
         printPlain(streams.out, *tables);
@@ -124,24 +125,28 @@ int runDump(const CommandLine& line, ToolStreams& streams) {
 } // namespace
 
 const Command& dumpCommand() {
-    static const Command command{
-        "dump",
-        "dump [--json] [DIR]",
-        "print the seven tables as the editor loads them",
+    static const std::string help =
         "Loads DIR/lists/*.lst (DIR defaults to \".\") as the editor does at start-up and\n"
         "prints the seven reference tables, every slot of each.\n\n"
         "The plain form gives one entry a line: its index (event numbers as three hex\n"
         "digits, opcodes as two, parameters as OPCODE:SLOT, font entries in decimal),\n"
-        "a blank and the text, written as in the text form of 'export'.\n\n"
-        "  --json  one object with the keys EventNames, InstructionNames,\n"
-        "          InstructionDescriptions, ParameterNames, ParameterDescriptions\n"
-        "          (256 arrays of 16 strings each), ParameterTypes (256 arrays of 16\n"
-        "          numbers) and FontTable; 8-bit text is converted through the ANSI code\n"
-        "          page, font units are kept exactly (a lone surrogate as \\uXXXX).\n\n"
+        "a blank and the text, written as in the text form of 'export'.\n\n" +
+        optionsHelp(10, {{JsonOption.name,
+                          "one object with the keys EventNames, InstructionNames,\n"
+                          "InstructionDescriptions, ParameterNames, ParameterDescriptions\n"
+                          "(256 arrays of 16 strings each), ParameterTypes (256 arrays of 16\n"
+                          "numbers) and FontTable; 8-bit text is converted through the ANSI code\n"
+                          "page, font units are kept exactly (a lone surrogate as \\uXXXX)."}}) +
+        "\n"
         "When a list file fails, the tables are printed as the editor would hold them\n"
         "(the files before it loaded, the rest empty), the error goes to standard error\n"
-        "and the exit code is 1.\n",
-        ArgumentSpec{{{"--json", false}}, 0, 1},
+        "and the exit code is 1.\n";
+    static const Command command{
+        "dump",
+        "dump [--json] [DIR]",
+        "print the seven tables as the editor loads them",
+        help,
+        ArgumentSpec{{JsonOption}, 0, 1},
         runDump,
     };
     return command;

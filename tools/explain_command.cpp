@@ -5,6 +5,7 @@
 #include "core/platform/utf8.h"
 #include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
+#include "tools/shared_options.h"
 
 #include <memory>
 
@@ -27,7 +28,7 @@ int runExplain(const CommandLine& line, ToolStreams& streams) {
     }
     const InstructionHelp help(*tables, ansiCodePage());
     const HelpCaptions captions = help.captionsFor(caretText);
-    if (line.has("--json")) {
+    if (line.has(JsonOption.name)) {
         JsonWriter json(streams.out);
         json.beginObject();
         json.key(u"information");
@@ -49,20 +50,20 @@ int runExplain(const CommandLine& line, ToolStreams& streams) {
 } // namespace
 
 const Command& explainCommand() {
-    static const Command command{
-        "explain",
-        "explain [--json] [DIR] TEXT",
-        "print the help captions for a caret's line",
+    static const std::string help =
         "Loads DIR/lists/*.lst (DIR defaults to \".\") as the editor does at start-up and\n"
         "prints the three captions the editor shows when TEXT is the caret's line from\n"
         "its start up to the caret: the information, the instruction's structure and\n"
         "the name. TEXT is read as UTF-8 and goes through the ANSI code page like typed\n"
-        "text; for example 'DisplayMessage(' or 'displaymessage(12,'.\n\n"
-        "  --json  one object with the keys information, structure and name\n\n"
+        "text; for example 'DisplayMessage(' or 'displaymessage(12,'.\n\n" +
+        optionsHelp(
+            10, {{JsonOption.name, "one object with the keys information, structure and name"}}) +
+        "\n"
         "When a list file fails, the captions are made from what loaded, as in the\n"
-        "editor, the error goes to standard error and the exit code is 1.\n",
-        ArgumentSpec{{{"--json", false}}, 1, 2},
-        runExplain,
+        "editor, the error goes to standard error and the exit code is 1.\n";
+    static const Command command{
+        "explain", "explain [--json] [DIR] TEXT",    "print the help captions for a caret's line",
+        help,      ArgumentSpec{{JsonOption}, 1, 2}, runExplain,
     };
     return command;
 }

@@ -3,6 +3,7 @@
 #include "core/platform/ansi_code_page.h"
 #include "tools/commands.h"
 #include "tools/kind_option.h"
+#include "tools/shared_options.h"
 
 namespace margrove::tools {
 
@@ -39,14 +40,13 @@ int runExport(const CommandLine& line, ToolStreams& streams) {
 } // namespace
 
 const Command& exportCommand() {
-    static const Command command{
-        "export",
-        "export [--kind KIND] FILE.lst",
-        "print a list file as editable UTF-8 text",
+    static const std::string help =
         "Reads FILE.lst as the editor does and prints the entries the editor takes as\n"
-        "UTF-8 text, one entry a line, for 'build' to turn back into a list file.\n\n"
-        "  --kind KIND  8bit, font or format; by default font*.lst is the font list,\n"
-        "               format*.lst the type codes and any other name an 8-bit list.\n\n"
+        "UTF-8 text, one entry a line, for 'build' to turn back into a list file.\n\n" +
+        optionsHelp(
+            15, {{"--kind KIND", "8bit, font or format; by default font*.lst is the font list,\n"
+                                 "format*.lst the type codes and any other name an 8-bit list."}}) +
+        "\n"
         "Escapes: \\\\ backslash, \\n line feed, \\r carriage return, \\t tab, \\xHH a\n"
         "byte the ANSI code page cannot show (8-bit lists), \\uXXXX a font unit that\n"
         "cannot be shown (a lone surrogate, a control character). When the file ends\n"
@@ -58,9 +58,10 @@ const Command& exportCommand() {
         "its terminator, and entries after the last one its table takes (500 event\n"
         "names, 256 instructions or descriptions, 4096 parameter names, descriptions\n"
         "or type codes, 2200 font entries; for other file names the largest table of\n"
-        "the kind). The exit code is still 0: the text is what the editor loads.\n",
-        ArgumentSpec{{{"--kind", true}}, 1, 1},
-        runExport,
+        "the kind). The exit code is still 0: the text is what the editor loads.\n";
+    static const Command command{
+        "export", "export [--kind KIND] FILE.lst",  "print a list file as editable UTF-8 text",
+        help,     ArgumentSpec{{KindOption}, 1, 1}, runExport,
     };
     return command;
 }

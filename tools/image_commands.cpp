@@ -166,8 +166,8 @@ const Command& imagePutCommand() {
 } // namespace
 
 const CommandGroup& imageCommands() {
-    static const std::array<std::reference_wrapper<const Command>, 3> commands = {
-        imageListCommand(), imageGetCommand(), imagePutCommand()};
+    static const auto commands = std::to_array<std::reference_wrapper<const Command>>(
+        {imageListCommand(), imageGetCommand(), imagePutCommand()});
     static const CommandGroup group{
         "image", "Lists, reads and rewrites files inside a CD or UMD disc image.", commands};
     return group;

@@ -2,19 +2,20 @@
 
 #include "core/listtext/list_kind.h"
 #include "core/platform/file_argument.h"
+#include "tools/shared_options.h"
 
 #include <optional>
 
 namespace margrove::tools {
 
 ListFormat chosenFormat(const CommandLine& line, std::string_view path) {
-    if (!line.has("--kind") && isStandardStream(path))
+    if (!line.has(KindOption.name) && isStandardStream(path))
         throw UsageError("--kind is needed for - (there is no file name to tell the kind)");
-    if (!line.has("--kind"))
+    if (!line.has(KindOption.name))
         return guessedFormat(path);
-    if (std::optional<ListFormat> format = formatNamed(line.value("--kind")))
+    if (std::optional<ListFormat> format = formatNamed(line.value(KindOption.name)))
         return *format;
-    throw UsageError("unknown kind " + line.value("--kind") + " (8bit, font or format)");
+    throw UsageError("unknown kind " + line.value(KindOption.name) + " (8bit, font or format)");
 }
 
 } // namespace margrove::tools

@@ -1,6 +1,7 @@
 #include "tools/commands.h"
 #include "tools/language_server.h"
 #include "tools/lsp_framing.h"
+#include "tools/shared_options.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,7 +40,7 @@ int runLsp(const CommandLine& line, ToolStreams& streams) {
     std::optional<std::string> folder;
     if (!line.arguments.empty())
         folder = line.arguments[0];
-    ListsForDocuments lists(folder, line.has("--psp"));
+    ListsForDocuments lists(folder, line.has(PspOption.name));
     LanguageServer server(
         lists, [&](const std::string& body) { streams.out << framedMessage(body) << std::flush; },
         [&](const std::string& text) { reportError(streams, text); });
@@ -70,10 +71,7 @@ int runLsp(const CommandLine& line, ToolStreams& streams) {
 } // namespace
 
 const Command& lspCommand() {
-    static const Command command{
-        "lsp",
-        "lsp [--psp] [DIR]",
-        "serve script texts to text editors as a language server",
+    static const std::string help =
         "Serves script texts (NNN.mgs, as 'unpack' writes them) over the Language\n"
         "Server Protocol 3.17 on standard input and output: diagnostics as the\n"
         "editor's red wave and the record's size give them, hover with the help\n"
@@ -87,12 +85,18 @@ const Command& lspCommand() {
         "in and why each failed. Tables load once per folder, and again when a\n"
         "list file's size or modification time changes.\n\n"
         "Record size, for each document: the nearest platform.txt at or above it,\n"
-        "else --psp, else the PSP key of mg.ini in the lists' folder, else PSX.\n\n"
-        "  --psp  PSP records of 10240 bytes instead of PSX records of 8192\n\n"
+        "else --psp, else the PSP key of mg.ini in the lists' folder, else PSX.\n\n" +
+        optionsHelp(9, {PspHelp}) +
+        "\n"
         "The server never writes a file. Exit codes: 0 after 'shutdown' and\n"
         "'exit', 1 on 'exit' without 'shutdown', at the end of the input, or on\n"
-        "framing it cannot follow (reported on standard error).\n",
-        ArgumentSpec{{{"--psp", false}}, 0, 1},
+        "framing it cannot follow (reported on standard error).\n";
+    static const Command command{
+        "lsp",
+        "lsp [--psp] [DIR]",
+        "serve script texts to text editors as a language server",
+        help,
+        ArgumentSpec{{PspOption}, 0, 1},
         runLsp,
     };
     return command;

@@ -11,6 +11,7 @@
 #include "tools/empty_script.h"
 #include "tools/event_file_tables.h"
 #include "tools/number_argument.h"
+#include "tools/shared_options.h"
 #include "tools/write_options.h"
 
 namespace margrove::tools {
@@ -25,7 +26,7 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
         throw UsageError("EVENT-FILE must be a file: put changes it in place");
     RecordPut put;
     put.index = static_cast<std::size_t>(numberArgument(indexText, "INDEX"));
-    put.recordSize = eventRecordSize(line.has("--psp"));
+    put.recordSize = eventRecordSize(line.has(PspOption.name));
     put.backup = !line.has("--no-backup");
     put.scriptPath = scriptPath;
     const std::string script = readInputFile(scriptPath, streams.in);
@@ -64,11 +65,12 @@ const Command& putCommand() {
         "so a SCRIPT whose first line is a header for another record is refused,\n"
         "with both numbers. A header is ';', one or more blanks or tabs, three or\n"
         "more upper-case hexadecimal digits, then a blank or the line's end\n"
-        "('; 01A Name'); any other first line is a comment like the others.\n\n"
-        "  --psp        PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --no-backup  do not keep the previous contents in EVENT-FILE~\n"
-        "  --allow-empty  put a record of zeros from a script that holds no\n"
-        "               instruction (only blank lines and comments)\n" +
+        "('; 01A Name'); any other first line is a comment like the others.\n\n" +
+        optionsHelp(15,
+                    {PspHelp,
+                     {"--no-backup", "do not keep the previous contents in EVENT-FILE~"},
+                     {AllowEmptyOption.name, "put a record of zeros from a script that holds no\n"
+                                             "instruction (only blank lines and comments)"}}) +
         std::string(BreakHardLinksHelp) +
         "\n"
         "The file must already hold the whole record, and may not be one of DIR's\n"
@@ -86,9 +88,7 @@ const Command& putCommand() {
         "replace one record of an event file by a script",
         help,
         ArgumentSpec{
-            {{"--psp", false}, {"--no-backup", false}, AllowEmptyOption, BreakHardLinksOption},
-            4,
-            4},
+            {PspOption, {"--no-backup", false}, AllowEmptyOption, BreakHardLinksOption}, 4, 4},
         runPut,
     };
     return command;

@@ -12,6 +12,7 @@
 #include "tools/empty_script.h"
 #include "tools/event_file_tables.h"
 #include "tools/number_argument.h"
+#include "tools/shared_options.h"
 #include "tools/write_options.h"
 
 #include <fcntl.h>
@@ -31,7 +32,7 @@ InstructionSet instructionsIn(const std::string& folder, ToolStreams& streams) {
 }
 
 int runDecode(const CommandLine& line, ToolStreams& streams) {
-    const bool isPSP = line.has("--psp");
+    const bool isPSP = line.has(PspOption.name);
     const int index = numberArgument(line.arguments[2], "INDEX");
     const std::size_t start =
         line.has("--from") ? static_cast<std::size_t>(numberArgument(line.value("--from"), "S"))
@@ -62,13 +63,13 @@ int runEncode(const CommandLine& line, ToolStreams& streams) {
     const std::string& folder = line.arguments[0];
     const std::string& scriptPath = line.arguments[1];
     const std::string& outPath = line.arguments[2];
-    const std::size_t recordSize = eventRecordSize(line.has("--psp"));
+    const std::size_t recordSize = eventRecordSize(line.has(PspOption.name));
     std::vector<std::string> inputs = allListPaths(folder);
     inputs.push_back(scriptPath);
     refuseOutputOverInput(outPath, inputs);
     const WriteTarget target = writeTargetFor(outPath, line);
     target.refuseHardLinks();
-    if (!line.has("--force"))
+    if (!line.has(ForceOption.name))
         refuseToReplaceAnEventFile(target, recordSize);
     const InstructionSet instructions = instructionsIn(folder, streams);
     const std::string text = readInputFile(scriptPath, streams.in);
@@ -88,10 +89,7 @@ int runEncode(const CommandLine& line, ToolStreams& streams) {
 } // namespace
 
 const Command& decodeCommand() {
-    static const Command command{
-        "decode",
-        "decode [--psp] [--from S] DIR EVENT-FILE INDEX",
-        "print one event's record as script text",
+    static const std::string help =
         "Loads the instruction, parameter and type code lists under DIR/lists as the\n"
         "editor does at start-up, reads event INDEX's record from EVENT-FILE as the\n"
         "editor's double-click does, and prints it as script text (UTF-8), one line\n"
@@ -109,14 +107,19 @@ const Command& decodeCommand() {
         "record's end; the rest is written raw up to the record's last non-zero\n"
         "byte (encode pads with zeros, so a record of zeros prints nothing).\n"
         "'encode' turns the text back into the same bytes. INDEX and S are decimal,\n"
-        "or hexadecimal after 0x.\n\n"
-        "  --psp     PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --from S  start decoding at byte S of the record\n\n"
+        "or hexadecimal after 0x.\n\n" +
+        optionsHelp(12, {PspHelp, {"--from S", "start decoding at byte S of the record"}}) +
+        "\n"
         "When the lists name no decodable instruction, a warning says so on standard\n"
         "error. When a list file or the record cannot be read, the error goes to\n"
         "standard error with the file's name, nothing to standard output, and the\n"
-        "exit code is 1.\n",
-        ArgumentSpec{{{"--psp", false}, {"--from", true}}, 3, 3},
+        "exit code is 1.\n";
+    static const Command command{
+        "decode",
+        "decode [--psp] [--from S] DIR EVENT-FILE INDEX",
+        "print one event's record as script text",
+        help,
+        ArgumentSpec{{PspOption, {"--from", true}}, 3, 3},
         runDecode,
     };
     return command;
@@ -131,11 +134,12 @@ const Command& encodeCommand() {
         "Names match as in the instruction help (any ASCII letter case); values may\n"
         "have blanks around them and may be shorter than the printed form (1-3\n"
         "decimal digits for a decimal byte, 1-4 hex digits for a hex word, ...). A\n"
-        "';' starts a comment line, or a comment after an instruction's ')'.\n\n"
-        "  --psp    PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --force  replace OUT even when it is not one record of that size\n"
-        "  --allow-empty  write a record of zeros from a script that holds no\n"
-        "           instruction (only blank lines and comments)\n" +
+        "';' starts a comment line, or a comment after an instruction's ')'.\n\n" +
+        optionsHelp(11,
+                    {PspHelp,
+                     {ForceOption.name, "replace OUT even when it is not one record of that size"},
+                     {AllowEmptyOption.name, "write a record of zeros from a script that holds no\n"
+                                             "instruction (only blank lines and comments)"}}) +
         std::string(BreakHardLinksHelp) +
         "\n"
         "Every fault is reported on standard error as SCRIPT:LINE:COLUMN: error:\n"
@@ -152,8 +156,7 @@ const Command& encodeCommand() {
         "encode [--psp] [--force] DIR SCRIPT OUT",
         "write one event record from script text",
         help,
-        ArgumentSpec{
-            {{"--psp", false}, {"--force", false}, AllowEmptyOption, BreakHardLinksOption}, 3, 3},
+        ArgumentSpec{{PspOption, ForceOption, AllowEmptyOption, BreakHardLinksOption}, 3, 3},
         runEncode,
     };
     return command;

@@ -6,6 +6,7 @@
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/event_file_tables.h"
+#include "tools/shared_options.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 constexpr std::string_view TailHeaderLine = "; tail\n";
 
 int runText(const CommandLine& line, ToolStreams& streams) {
-    const std::size_t recordSize = eventRecordSize(line.has("--psp"));
+    const std::size_t recordSize = eventRecordSize(line.has(PspOption.name));
     const std::unique_ptr<EventFileText> text = eventFileTextIn(line.arguments[0], true, streams);
     const std::string file = readInputFile(line.arguments[1], streams.in);
     const EventFileLayout layout = eventFileLayout(file.size(), recordSize);
@@ -67,7 +68,7 @@ private:
 };
 
 int runDiff(const CommandLine& line, ToolStreams& streams) {
-    const std::size_t recordSize = eventRecordSize(line.has("--psp"));
+    const std::size_t recordSize = eventRecordSize(line.has(PspOption.name));
     const bool brief = line.has("--brief");
     const std::string& pathA = line.arguments[1];
     const std::string& pathB = line.arguments[2];
@@ -106,42 +107,48 @@ int runDiff(const CommandLine& line, ToolStreams& streams) {
 } // namespace
 
 const Command& textCommand() {
-    static const Command command{
-        "text",
-        "text [--psp] DIR EVENT-FILE",
-        "print a whole event file as script text (for git's textconv)",
+    static const std::string help =
         "Loads DIR/lists/*.lst once and prints every record of EVENT-FILE to\n"
         "standard output as 'unpack' writes it: the header line '; NNN NAME', then\n"
         "the record's script text. Bytes after the last whole record follow a line\n"
         "'; tail' as .bytes lines. This is the form git's textconv diff driver\n"
         "expects:\n\n"
-        "  git config diff.margrove.textconv \"margrove-lists text DIR\"\n\n"
-        "  --psp  PSP records of 10240 bytes instead of PSX records of 8192\n\n"
+        "  git config diff.margrove.textconv \"margrove-lists text DIR\"\n\n" +
+        optionsHelp(9, {PspHelp}) +
+        "\n"
         "When a list file or EVENT-FILE cannot be read, the error goes to standard\n"
-        "error with the file's name and the exit code is 1.\n",
-        ArgumentSpec{{{"--psp", false}}, 2, 2},
+        "error with the file's name and the exit code is 1.\n";
+    static const Command command{
+        "text",
+        "text [--psp] DIR EVENT-FILE",
+        "print a whole event file as script text (for git's textconv)",
+        help,
+        ArgumentSpec{{PspOption}, 2, 2},
         runText,
     };
     return command;
 }
 
 const Command& diffCommand() {
-    static const Command command{
-        "diff",
-        "diff [--psp] [--brief] DIR EVENT-FILE-A EVENT-FILE-B",
-        "show how two event files differ, record by record, as script text",
+    static const std::string help =
         "Compares EVENT-FILE-A and EVENT-FILE-B record by record. For each record\n"
         "that differs it prints a unified diff (three lines of context) of the two\n"
         "records' script texts, headed '--- EVENT-FILE-A NNN NAME' and\n"
         "'+++ EVENT-FILE-B NNN NAME'. A record that only one file holds shows whole\n"
         "as added or removed; differing bytes after the last whole record show as a\n"
         "'tail' piece of .bytes lines. Records whose bytes are equal are never\n"
-        "decoded, and DIR/lists/*.lst is loaded only when a record differs.\n\n"
-        "  --psp    PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --brief  one line per differing record, 'NNN NAME', and 'tail'\n\n"
+        "decoded, and DIR/lists/*.lst is loaded only when a record differs.\n\n" +
+        optionsHelp(
+            11, {PspHelp, {"--brief", "one line per differing record, 'NNN NAME', and 'tail'"}}) +
+        "\n"
         "Exit codes, as diff and cmp have them: 0 the files are identical, 1 they\n"
-        "differ, 2 trouble (a file that cannot be read) or a wrong call.\n",
-        ArgumentSpec{{{"--psp", false}, {"--brief", false}}, 3, 3},
+        "differ, 2 trouble (a file that cannot be read) or a wrong call.\n";
+    static const Command command{
+        "diff",
+        "diff [--psp] [--brief] DIR EVENT-FILE-A EVENT-FILE-B",
+        "show how two event files differ, record by record, as script text",
+        help,
+        ArgumentSpec{{PspOption, {"--brief", false}}, 3, 3},
         runDiff,
         ExitUsage,
     };

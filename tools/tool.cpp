@@ -10,17 +10,29 @@ namespace margrove::tools {
 
 namespace {
 
-const std::array<std::reference_wrapper<const Command>, 14>& commands() {
-    static const std::array<std::reference_wrapper<const Command>, 14> all = {
-        dumpCommand(),    exportCommand(), buildCommand(),  checkCommand(),  recordCommand(),
-        explainCommand(), decodeCommand(), encodeCommand(), unpackCommand(), packCommand(),
-        putCommand(),     diffCommand(),   textCommand(),   lspCommand(),
-    };
+std::span<const std::reference_wrapper<const Command>> commands() {
+    static const auto all = std::to_array<std::reference_wrapper<const Command>>({
+        dumpCommand(),
+        exportCommand(),
+        buildCommand(),
+        checkCommand(),
+        recordCommand(),
+        explainCommand(),
+        decodeCommand(),
+        encodeCommand(),
+        unpackCommand(),
+        packCommand(),
+        putCommand(),
+        diffCommand(),
+        textCommand(),
+        lspCommand(),
+    });
     return all;
 }
 
-const std::array<std::reference_wrapper<const CommandGroup>, 1>& commandGroups() {
-    static const std::array<std::reference_wrapper<const CommandGroup>, 1> all = {imageCommands()};
+std::span<const std::reference_wrapper<const CommandGroup>> commandGroups() {
+    static const auto all =
+        std::to_array<std::reference_wrapper<const CommandGroup>>({imageCommands()});
     return all;
 }
 
@@ -43,11 +55,8 @@ void printToolHelp(std::ostream& out) {
     out << "usage: " << ToolName << " COMMAND [OPTIONS] [ARGUMENTS]\n\n"
         << "Reads and writes Margrove's reference list files with the editor's own code.\n\n"
         << "Commands:\n";
-    for (const Command& command : commands())
+    for (const Command& command : everyCommand())
         printCommandLine(out, command);
-    for (const CommandGroup& group : commandGroups())
-        for (const Command& command : group.commands)
-            printCommandLine(out, command);
     out << "\nRun '" << ToolName << " COMMAND --help' for a command's details, '" << ToolName
         << " --version' for the version.\n"
         << "Exit codes: 0 done, 1 failed, 2 called wrongly (diff: 0 same, 1 different, 2 "
@@ -61,6 +70,13 @@ int usageFailure(ToolStreams& streams, std::string_view what, std::string_view u
 }
 
 } // namespace
+
+std::vector<std::reference_wrapper<const Command>> everyCommand() {
+    std::vector<std::reference_wrapper<const Command>> every(commands().begin(), commands().end());
+    for (const CommandGroup& group : commandGroups())
+        every.insert(every.end(), group.commands.begin(), group.commands.end());
+    return every;
+}
 
 void reportError(ToolStreams& streams, std::string_view text) {
     streams.err << ToolName << ": " << text << '\n';

@@ -9,6 +9,7 @@
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/event_file_tables.h"
+#include "tools/shared_options.h"
 #include "tools/write_options.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void removeIn(const OpenFolder& folder, const std::string& name) {
 }
 
 int runUnpack(const CommandLine& line, ToolStreams& streams) {
-    const bool isPSP = line.has("--psp");
+    const bool isPSP = line.has(PspOption.name);
     const bool breakHardLinks = line.has(BreakHardLinksOption.name);
     const std::string& eventPath = line.arguments[1];
     const std::string folderPath = withoutEndingSlashes(line.arguments[2]);
@@ -105,7 +106,7 @@ int runUnpack(const CommandLine& line, ToolStreams& streams) {
     std::vector<std::string> earlier = entriesOf(folder);
     std::erase_if(earlier, [](const std::string& name) { return !isUnpackedFileName(name); });
     std::ranges::sort(earlier);
-    if (!earlier.empty() && !line.has("--force"))
+    if (!earlier.empty() && !line.has(ForceOption.name))
         throw CommandFailure(folderPath + " already holds an unpacked event file (" +
                              earlier.front() + (earlier.size() > 1 ? ", ..." : "") +
                              "); nothing written; --force replaces it");
@@ -185,7 +186,7 @@ std::string gapText(const std::string& folder, std::pair<std::size_t, std::size_
 }
 
 int runPack(const CommandLine& line, ToolStreams& streams) {
-    const bool isPSP = line.has("--psp");
+    const bool isPSP = line.has(PspOption.name);
     const std::size_t recordSize = eventRecordSize(isPSP);
     const std::string& folder = line.arguments[1];
     const std::string& eventPath = line.arguments[2];
@@ -247,11 +248,12 @@ const Command& unpackCommand() {
         "'records N' (how many record files) and 'tail N' (the bytes of tail.bin,\n"
         "0 without one). unpack removes it first and writes it last, once every\n"
         "record is on disk, so that 'pack' refuses a folder that an interrupted\n"
-        "unpack left behind. 'pack' makes the same file again.\n\n"
-        "  --psp    PSP records of 10240 bytes instead of PSX records of 8192\n"
-        "  --force  replace an earlier unpacked file in FOLDER: its NNN.mgs (and\n"
-        "           the NNN.txt of earlier versions) and tail.bin that this file\n"
-        "           does not give are removed, and nothing else\n" +
+        "unpack left behind. 'pack' makes the same file again.\n\n" +
+        optionsHelp(
+            11, {PspHelp,
+                 {ForceOption.name, "replace an earlier unpacked file in FOLDER: its NNN.mgs (and\n"
+                                    "the NNN.txt of earlier versions) and tail.bin that this file\n"
+                                    "does not give are removed, and nothing else"}}) +
         std::string(BreakHardLinksHelp) +
         "\n"
         "Without --force, a FOLDER that already holds any NNN.mgs, tail.bin or\n"
@@ -267,7 +269,7 @@ const Command& unpackCommand() {
         "unpack [--psp] [--force] DIR EVENT-FILE FOLDER",
         "write every record of an event file as a script text file",
         help,
-        ArgumentSpec{{{"--psp", false}, {"--force", false}, BreakHardLinksOption}, 3, 3},
+        ArgumentSpec{{PspOption, ForceOption, BreakHardLinksOption}, 3, 3},
         runUnpack,
     };
     return command;
@@ -278,9 +280,8 @@ const Command& packCommand() {
         "Loads DIR/lists/*.lst once and encodes FOLDER/000.mgs up to the highest\n"
         "NNN.mgs present, each into one record as 'encode' does, appends\n"
         "FOLDER/tail.bin when present and writes EVENT-FILE in one step ('-' for\n"
-        "standard output). After 'unpack', the file is the same byte for byte.\n\n"
-        "  --psp  PSP records of 10240 bytes instead of PSX records of 8192\n" +
-        std::string(BreakHardLinksHelp) +
+        "standard output). After 'unpack', the file is the same byte for byte.\n\n" +
+        optionsHelp(9, {PspHelp}) + std::string(BreakHardLinksHelp) +
         "\n"
         "FOLDER must be whole, as its manifest platform.txt says (see 'unpack'):\n"
         "refused, each with the file it concerns, are a FOLDER without platform.txt\n"
@@ -300,7 +301,7 @@ const Command& packCommand() {
         "pack [--psp] DIR FOLDER EVENT-FILE",
         "write an event file from a folder that 'unpack' wrote",
         help,
-        ArgumentSpec{{{"--psp", false}, BreakHardLinksOption}, 3, 3},
+        ArgumentSpec{{PspOption, BreakHardLinksOption}, 3, 3},
         runPack,
     };
     return command;
