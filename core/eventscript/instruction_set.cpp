@@ -28,9 +28,9 @@ InstructionSet::InstructionSet(const ReferenceTableSet& tables, const AnsiCodePa
         const std::string& name = tables.InstructionNames[opcode];
         const std::u16string wide = codePage.toWide(name);
         format.textName = utf16ToUtf8(wide);
-        for (std::size_t slot = 0; slot < ParameterSlots; ++slot) {
-            if (tables.ParameterNames(opcode, slot).empty())
-                break;
+        for (std::size_t slot = 0; slot < ParameterSlots; ++slot)
+            format.namedSlots[slot] = !tables.ParameterNames(opcode, slot).empty();
+        for (std::size_t slot = 0; slot < ParameterSlots && format.namedSlots[slot]; ++slot) {
             const ParameterTypeCode type = tables.ParameterTypes(opcode, slot);
             if (type == 0 && !format.arrayParameter)
                 format.arrayParameter = slot;
@@ -40,8 +40,8 @@ InstructionSet::InstructionSet(const ReferenceTableSet& tables, const AnsiCodePa
         std::string& lowerCase = lowerCaseNames_[opcode];
         lowerCase = name;
         lowerCaseAscii(lowerCase);
-        // The help's look-up, but for the empty name: the help shows the first
-        // unnamed opcode before anything is typed, a script line needs a name.
+        if (name.empty() && !firstUnnamed_)
+            firstUnnamed_ = static_cast<std::uint8_t>(opcode);
         const bool first =
             !name.empty() &&
             firstByLowerCaseName_.emplace(lowerCase, static_cast<std::uint8_t>(opcode)).second;
@@ -59,6 +59,10 @@ std::optional<std::uint8_t> InstructionSet::opcodeNamed(std::u16string_view type
     if (found == firstByLowerCaseName_.end())
         return std::nullopt;
     return found->second;
+}
+
+std::optional<std::uint8_t> InstructionSet::opcodeOfNamePart(std::u16string_view namePart) const {
+    return namePart.empty() ? firstUnnamed_ : opcodeNamed(namePart);
 }
 
 std::vector<std::uint8_t>

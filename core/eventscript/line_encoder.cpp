@@ -2,8 +2,8 @@
 
 #include "core/eventscript/parameter_value.h"
 #include "core/eventscript/script_text.h"
-#include "core/help/parameter_type_text.h"
 #include "core/platform/utf8.h"
+#include "core/reflists/parameter_types.h"
 
 #include <limits>
 #include <span>
@@ -59,13 +59,9 @@ bool allDigits(std::u16string_view text, bool hex) {
     return !text.empty();
 }
 
-// "Word (unsigned) [Decimal]: 00000 to 65535" from a type's text
-// "Word (unsigned) [Decimal] ; 00000 to 65535".
-std::string rangeText(std::string typeText) {
-    const std::size_t separator = typeText.find(" ; ");
-    if (separator != std::string::npos)
-        typeText.replace(separator, 3, ": ");
-    return typeText;
+// "Word (unsigned) [Decimal]: 00000 to 65535".
+std::string rangeText(const ParameterType& type) {
+    return std::string(type.name) + ": " + std::string(type.range);
 }
 
 class LineEncoder {
@@ -197,12 +193,12 @@ private:
             const ParameterTypeCode type = format.parameters[i];
             const std::optional<unsigned> value = parseValueText(type, text(found[i]));
             if (!value) {
-                const std::string typeText(parameterTypeText(type));
-                fail(found[i], found[i].empty() ? "missing value; expected a " + typeText
-                               : isOutOfRange(type, text(found[i]))
-                                   ? "value " + quoted(found[i]) + " is out of range for " +
-                                         rangeText(typeText)
-                                   : "value " + quoted(found[i]) + " is not a " + typeText);
+                const ParameterType& syntax = parameterType(type);
+                fail(found[i],
+                     found[i].empty() ? "missing value; expected a " + syntax.helpText()
+                     : isOutOfRange(type, text(found[i]))
+                         ? "value " + quoted(found[i]) + " is out of range for " + rangeText(syntax)
+                         : "value " + quoted(found[i]) + " is not a " + syntax.helpText());
                 continue;
             }
             result_.bytes.push_back(static_cast<std::uint8_t>(*value & 0xFF));

@@ -1,19 +1,18 @@
 #include "core/help/instruction_help.h"
 
-#include "core/help/parameter_type_text.h"
-#include "core/platform/ascii_case.h"
+#include "core/reflists/parameter_types.h"
 
 #include <algorithm>
 
 namespace margrove {
 
+InstructionHelp::InstructionHelp(const ReferenceTableSet& tables,
+                                 const InstructionSet& instructions)
+    : tables_(tables), instructions_(instructions) {}
+
 InstructionHelp::InstructionHelp(const ReferenceTableSet& tables, const AnsiCodePage& codePage)
-    : tables_(tables), codePage_(codePage) {
-    for (std::size_t opcode = 0; opcode < OpcodeCount; ++opcode) {
-        lowerCaseNames_[opcode] = tables.InstructionNames[opcode];
-        lowerCaseAscii(lowerCaseNames_[opcode]);
-    }
-}
+    : ownInstructions_(std::make_unique<const InstructionSet>(tables, codePage)), tables_(tables),
+      instructions_(*ownInstructions_) {}
 
 std::size_t parameterUnderCaret(std::u16string_view caretText) {
     // Every comma counts, also one before the "(": the help does not parse.
@@ -21,16 +20,16 @@ std::size_t parameterUnderCaret(std::u16string_view caretText) {
     return static_cast<std::size_t>(std::ranges::count(caretText, u','));
 }
 
+// The name part is cut before the code page: no code page writes another
+// character with a "(" byte.
 HelpCaptions InstructionHelp::captionsFor(std::u16string_view caretText) const {
-    std::string caret = codePage_.toAnsi(caretText);
-    lowerCaseAscii(caret);
-    const std::size_t open = caret.find('(');
-    const std::optional<std::size_t> matched =
-        matchingInstruction(std::string_view(caret).substr(0, open));
-    const std::size_t opcode = matched.value_or(0);
+    const std::size_t open = caretText.find(u'(');
+    const std::optional<std::uint8_t> matched =
+        instructions_.opcodeOfNamePart(caretText.substr(0, open));
+    const std::uint8_t opcode = matched.value_or(0);
 
     HelpCaptions captions;
-    if (open == std::string::npos) {
+    if (open == std::u16string_view::npos) {
         captions.information = wide(tables_.InstructionDescriptions[opcode]);
         captions.name = wide(tables_.InstructionNames[opcode]);
         return captions;
@@ -38,15 +37,13 @@ HelpCaptions InstructionHelp::captionsFor(std::u16string_view caretText) const {
 
     const std::size_t parameter = parameterUnderCaret(caretText);
     // The type is read only for a slot that exists.
-    const bool named =
-        parameter < ParameterSlots && !tables_.ParameterNames(opcode, parameter).empty();
+    const bool named = parameter < ParameterSlots && instructions_[opcode].namedSlots[parameter];
     if (matched)
         setStructure(captions, opcode, named ? std::optional(parameter) : std::nullopt);
     if (named) {
         captions.information = wide(tables_.ParameterDescriptions(opcode, parameter));
-        captions.name =
-            wide(tables_.ParameterNames(opcode, parameter) + " : " +
-                 std::string(parameterTypeText(tables_.ParameterTypes(opcode, parameter))));
+        captions.name = wide(tables_.ParameterNames(opcode, parameter) + " : " +
+                             parameterType(tables_.ParameterTypes(opcode, parameter)).helpText());
     } else {
         captions.name = wide(TooManyParametersText);
     }
@@ -59,26 +56,17 @@ std::u16string InstructionHelp::structureOf(std::uint8_t opcode) const {
     return std::move(captions.structure);
 }
 
-// The instruction set's look-up, but for the empty name: before anything is
-// typed the help shows the first unnamed opcode; no script line has no name.
-std::optional<std::size_t> InstructionHelp::matchingInstruction(std::string_view namePart) const {
-    const auto found = std::ranges::find(lowerCaseNames_, namePart);
-    if (found == lowerCaseNames_.end())
-        return std::nullopt;
-    return static_cast<std::size_t>(found - lowerCaseNames_.begin());
-}
-
 // "Name( first ; second ; )". Each table text is converted on its own: the
 // separators are ASCII, which no double-byte page reads as a trail byte, so the
 // result is the conversion of the whole 8-bit text.
-void InstructionHelp::setStructure(HelpCaptions& captions, std::size_t opcode,
+void InstructionHelp::setStructure(HelpCaptions& captions, std::uint8_t opcode,
                                    std::optional<std::size_t> currentParameter) const {
     std::u16string structure = wide(tables_.InstructionNames[opcode]) + u"( ";
+    const std::bitset<ParameterSlots>& named = instructions_[opcode].namedSlots;
     for (std::size_t slot = 0; slot < ParameterSlots; ++slot) {
-        const std::string& name = tables_.ParameterNames(opcode, slot);
-        if (name.empty())
+        if (!named[slot])
             continue;
-        const std::u16string shown = wide(name);
+        const std::u16string shown = wide(tables_.ParameterNames(opcode, slot));
         if (slot == currentParameter)
             captions.currentParameter = CaptionSpan{structure.size(), shown.size()};
         structure += shown;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/eventscript/instruction_set.h"
 #include "core/platform/ansi_code_page.h"
 #include "core/reflists/reference_tables.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,11 +38,20 @@ struct HelpCaptions {
 // number of commas in it.
 std::size_t parameterUnderCaret(std::u16string_view caretText);
 
-// The instruction help over a set of reference tables. It keeps the lower-case
-// instruction names, so the tables must outlive it and no longer change.
+// The instruction help over a set of reference tables: it finds instructions
+// and their slots in the tables' instruction set and reads the texts it shows
+// from the tables, which must outlive it and no longer change.
 class InstructionHelp {
 public:
+    // Over the instruction set the caller built from the tables, which must
+    // outlive the help.
+    InstructionHelp(const ReferenceTableSet& tables, const InstructionSet& instructions);
+    // Over an instruction set of its own, built here once; the code page must
+    // outlive the help.
     InstructionHelp(const ReferenceTableSet& tables, const AnsiCodePage& codePage);
+    // A copy would read the instruction set of the help it was copied from.
+    InstructionHelp(const InstructionHelp&) = delete;
+    InstructionHelp& operator=(const InstructionHelp&) = delete;
 
     // The captions for the text of the caret's line from its start up to the caret.
     HelpCaptions captionsFor(std::u16string_view caretText) const;
@@ -50,14 +60,15 @@ public:
     std::u16string structureOf(std::uint8_t opcode) const;
 
 private:
-    std::optional<std::size_t> matchingInstruction(std::string_view namePart) const;
-    void setStructure(HelpCaptions& captions, std::size_t opcode,
+    void setStructure(HelpCaptions& captions, std::uint8_t opcode,
                       std::optional<std::size_t> currentParameter) const;
-    std::u16string wide(std::string_view text) const { return codePage_.toWide(text); }
+    std::u16string wide(std::string_view text) const {
+        return instructions_.codePage().toWide(text);
+    }
 
+    std::unique_ptr<const InstructionSet> ownInstructions_;
     const ReferenceTableSet& tables_;
-    const AnsiCodePage& codePage_;
-    std::array<std::string, OpcodeCount> lowerCaseNames_;
+    const InstructionSet& instructions_;
 };
 
 } // namespace margrove

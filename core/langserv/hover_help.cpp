@@ -22,7 +22,7 @@ std::optional<std::string> otherNotation(ParameterTypeCode code, std::u16string_
         return "Hexadecimal: " + hexNumber(*value, static_cast<int>(type.bytes * 2));
     long long number = *value;
     const long long half = type.bytes == 2 ? 0x8000 : 0x80;
-    if (type.text.find("(signed)") != std::string_view::npos && number >= half)
+    if (type.name.find("(signed)") != std::string_view::npos && number >= half)
         number -= 2 * half;
     return "Decimal: " + std::to_string(number);
 }

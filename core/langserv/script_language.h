@@ -10,7 +10,7 @@
 namespace margrove {
 
 // What the language services know of one set of lists: the tables, the
-// instruction set built from them and the help over them, made once and
+// instruction set built from them and the help that reads both, made once and
 // shared by every document those lists serve.
 struct ScriptLanguage {
     // Takes the tables over; the code page must outlive the language.

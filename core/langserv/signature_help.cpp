@@ -1,8 +1,8 @@
 #include "core/langserv/signature_help.h"
 
-#include "core/help/parameter_type_text.h"
 #include "core/langserv/script_line_parts.h"
 #include "core/platform/utf8.h"
+#include "core/reflists/parameter_types.h"
 
 namespace margrove {
 
@@ -27,13 +27,13 @@ std::optional<SignatureHelp> signatureHelp(const ScriptDocument& document, TextP
     help.label = utf16ToUtf8(language.help.structureOf(*opcode));
     help.documentation =
         utf16ToUtf8(language.codePage.toWide(tables.InstructionDescriptions[*opcode]));
+    const std::bitset<ParameterSlots>& named = language.instructions[*opcode].namedSlots;
     for (std::size_t slot = 0; slot < ParameterSlots; ++slot) {
-        const std::string& name = tables.ParameterNames(*opcode, slot);
-        if (name.empty())
+        if (!named[slot])
             continue;
         help.parameters.push_back(
-            {utf16ToUtf8(language.codePage.toWide(name)),
-             std::string(parameterTypeText(tables.ParameterTypes(*opcode, slot))) + "\n" +
+            {utf16ToUtf8(language.codePage.toWide(tables.ParameterNames(*opcode, slot))),
+             parameterType(tables.ParameterTypes(*opcode, slot)).helpText() + "\n" +
                  utf16ToUtf8(
                      language.codePage.toWide(tables.ParameterDescriptions(*opcode, slot)))});
     }

@@ -55,8 +55,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     runGuarded([this] { Button1Click(); });
     // After start-up's tables, loaded or not: without them the help finds
     // nothing, every instruction line is marked and nothing completes.
-    instructionHelp_ = std::make_shared<const InstructionHelp>(ReferenceTables, ansiCodePage());
     instructions_ = std::make_shared<const InstructionSet>(ReferenceTables, ansiCodePage());
+    instructionHelp_ = std::make_shared<const InstructionHelp>(ReferenceTables, *instructions_);
     attachScriptAssist(*TntMemo1, instructions_, instructionHelp_);
 }
 

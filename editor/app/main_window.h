@@ -78,9 +78,9 @@ private:
     void showListEditor(std::uint8_t code);
 
     // Built once start-up has loaded what it could of the tables, which then
-    // stay as they are for the rest of the run.
-    std::shared_ptr<const InstructionHelp> instructionHelp_;
+    // stay as they are for the rest of the run; the help reads the set.
     std::shared_ptr<const InstructionSet> instructions_;
+    std::shared_ptr<const InstructionHelp> instructionHelp_;
 };
 
 } // namespace margrove

@@ -3,6 +3,7 @@
 #include "generators/random_scripts.h"
 #include "generators/script_tables.h"
 
+#include <bitset>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -87,6 +88,79 @@ TEST(InstructionSet, MatchesNamesAsTheHelpDoes) {
     // Opcode 0 has an empty name, which nothing typed matches.
     EXPECT_EQ(instructions.opcodeNamed(u""), std::nullopt);
 }
+
+struct NamePartCase {
+    const char* label;
+    std::u16string namePart;
+    std::optional<std::uint8_t> opcode;
+};
+
+class NamePart : public ::testing::TestWithParam<NamePartCase> {};
+
+// Opcodes 0 to 2 and 4 are named, "Wait" twice; 3 is the first unnamed one.
+TEST_P(NamePart, FindsTheOpcodeTheHelpExplains) {
+    auto tables = std::make_unique<ReferenceTableSet>();
+    for (const auto& [opcode, name] : {std::pair{0, "Zero"}, {1, "Wait"}, {2, "WAIT"}, {4, "Move"}})
+        tables->InstructionNames[opcode] = name;
+    const auto page = AnsiCodePage::create(1252);
+    const InstructionSet instructions(*tables, *page);
+    EXPECT_EQ(instructions.opcodeOfNamePart(GetParam().namePart), GetParam().opcode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, NamePart,
+    ::testing::Values(NamePartCase{"EmptyPartIsTheFirstUnnamedOpcode", u"", 3},
+                      NamePartCase{"NameInOtherCaseIsTheFirstOfItsName", u"wait", 1},
+                      NamePartCase{"LaterName", u"MOVE", 4},
+                      NamePartCase{"StartOfAName", u"Wa", std::nullopt},
+                      NamePartCase{"BlankBeforeTheName", u" Wait", std::nullopt},
+                      NamePartCase{"UnknownName", u"Jump", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(InstructionSet, EmptyNamePartWithoutAnUnnamedOpcodeFindsNothing) {
+    auto tables = std::make_unique<ReferenceTableSet>();
+    for (std::size_t opcode = 0; opcode < OpcodeCount; ++opcode)
+        tables->InstructionNames[opcode] = "Op" + std::to_string(opcode);
+    const auto page = AnsiCodePage::create(1252);
+    EXPECT_EQ(InstructionSet(*tables, *page).opcodeOfNamePart(u""), std::nullopt);
+}
+
+struct SlotsCase {
+    const char* label;
+    std::string named;  // slot k has a parameter name where character k is 'x'
+    std::size_t values; // the values a record carries
+};
+
+class Slots : public ::testing::TestWithParam<SlotsCase> {};
+
+// The help describes every named slot; a record carries only those before
+// the first unnamed one.
+TEST_P(Slots, HelpAndRecordTakeTheirOwn) {
+    const SlotsCase& c = GetParam();
+    auto tables = std::make_unique<ReferenceTableSet>();
+    tables->InstructionNames[0x20] = "Jump";
+    std::bitset<ParameterSlots> named;
+    for (std::size_t slot = 0; slot < c.named.size(); ++slot)
+        if (c.named[slot] == 'x') {
+            tables->ParameterNames(0x20, slot) = "p" + std::to_string(slot);
+            tables->ParameterTypes(0x20, slot) = 6;
+            named.set(slot);
+        }
+    const auto page = AnsiCodePage::create(1252);
+    const InstructionSet instructions(*tables, *page);
+    EXPECT_EQ(instructions[0x20].namedSlots, named);
+    EXPECT_EQ(instructions[0x20].parameters, std::vector<ParameterTypeCode>(c.values, 6));
+    EXPECT_EQ(instructions[0x20].size, 1 + 2 * c.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Slots,
+    ::testing::Values(SlotsCase{"NoSlot", "", 0}, SlotsCase{"TwoSlots", "xx", 2},
+                      SlotsCase{"SlotAfterAGap", "xx.x", 2},
+                      SlotsCase{"FirstSlotUnnamed", ".xxx", 0},
+                      SlotsCase{"OnlyTheLastSlot", "...............x", 0},
+                      SlotsCase{"EverySlot", std::string(ParameterSlots, 'x'), ParameterSlots}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // The instruction set finds the opcode the help finds for every name typed
 // but the empty one, over random tables in a single- and a double-byte page:
