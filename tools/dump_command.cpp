@@ -126,7 +126,7 @@ int runDump(const CommandLine& line, ToolStreams& streams) {
 
 const Command& dumpCommand() {
     static const std::string help =
-        "Loads DIR/lists/*.lst (DIR defaults to \".\") as the editor does at start-up and\n"
+        std::string(LoadsListsAsTheEditorHelp) +
         "prints the seven reference tables, every slot of each.\n\n"
         "The plain form gives one entry a line: its index (event numbers as three hex\n"
         "digits, opcodes as two, parameters as OPCODE:SLOT, font entries in decimal),\n"

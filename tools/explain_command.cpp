@@ -51,7 +51,7 @@ int runExplain(const CommandLine& line, ToolStreams& streams) {
 
 const Command& explainCommand() {
     static const std::string help =
-        "Loads DIR/lists/*.lst (DIR defaults to \".\") as the editor does at start-up and\n"
+        std::string(LoadsListsAsTheEditorHelp) +
         "prints the three captions the editor shows when TEXT is the caret's line from\n"
         "its start up to the caret: the information, the instruction's structure and\n"
         "the name. TEXT is read as UTF-8 and goes through the ANSI code page like typed\n"

@@ -17,4 +17,8 @@ inline constexpr OptionSpec KindOption{"--kind", true};
 inline constexpr OptionHelp PspHelp{PspOption.name,
                                     "PSP records of 10240 bytes instead of PSX records of 8192"};
 
+// How the help of a command that reads the lists as the editor does begins.
+inline constexpr std::string_view LoadsListsAsTheEditorHelp =
+    "Loads DIR/lists/*.lst (DIR defaults to \".\") as the editor does at start-up and\n";
+
 } // namespace margrove::tools
