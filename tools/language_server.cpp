@@ -152,7 +152,10 @@ void LanguageServer::processNext() {
         return;
     }
     const std::string method = message["method"];
-    const json params = message.value("params", json::object());
+    // Read in place: a document's whole text may stand in it.
+    static const json NoParams = json::object();
+    const auto found = message.find("params");
+    const json& params = found != message.end() ? *found : NoParams;
     if (!message.contains("id"))
         return handleNotification(method, params);
     if (queued.cancelled)

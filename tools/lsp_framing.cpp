@@ -72,7 +72,9 @@ std::optional<std::string> MessageFramer::nextBody() {
     // Dropped bytes are given back now and then, not on every message; a
     // buffer read to its end gives its memory back too.
     if (consumed_ == pending_.size()) {
-        pending_ = std::string();
+        // Assigning an empty string would keep the buffer.
+        pending_.clear();
+        pending_.shrink_to_fit();
         consumed_ = 0;
     } else if (consumed_ > 1024 * 1024) {
         pending_.erase(0, consumed_);

@@ -15,7 +15,7 @@ template <typename Take> void eachLine(std::string_view text, Take take) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        take(std::string(text.substr(start, end - start)));
+        take(text.substr(start, end - start));
         if (end == std::string_view::npos)
             return;
         start = end + 1;
@@ -36,13 +36,13 @@ ScriptDocument::ScriptDocument(std::string_view utf8Text,
     setText(utf8Text);
 }
 
-ScriptDocument::Line ScriptDocument::encoded(std::string text) const {
+ScriptDocument::Line ScriptDocument::encoded(std::string_view text) const {
     EncodedLine line = encodeLine(language_->instructions, utf8ToUtf16(text));
     auto errors =
         line.errors.empty()
             ? nullptr
             : std::make_unique<const std::vector<ScriptLineError>>(std::move(line.errors));
-    return {std::move(text), std::move(errors), encodedLineEnd(0, line)};
+    return {LineText(text), std::move(errors), encodedLineEnd(0, line)};
 }
 
 void ScriptDocument::setText(std::string_view utf8Text) {
@@ -51,7 +51,7 @@ void ScriptDocument::setText(std::string_view utf8Text) {
     lines_.clear();
     lines_.shrink_to_fit();
     lines_.reserve(static_cast<std::size_t>(std::ranges::count(utf8Text, '\n')) + 1);
-    eachLine(utf8Text, [&](std::string line) { lines_.push_back(encoded(std::move(line))); });
+    eachLine(utf8Text, [&](std::string_view line) { lines_.push_back(encoded(line)); });
     faultyLines_ = countFaulty(0, lines_.size());
     ends_.assign(lines_.size(), 0);
     sumFrom(0, lines_.size());
@@ -69,29 +69,29 @@ void ScriptDocument::replace(TextRange range, std::string_view utf8Text,
         std::swap(range.start, range.end);
     const std::size_t first = std::min(range.start.line, lines_.size() - 1);
     const std::size_t last = std::min(range.end.line, lines_.size() - 1);
-    const std::u16string before = utf8ToUtf16(lines_[first].text);
-    const std::u16string after = utf8ToUtf16(lines_[last].text);
+    const std::u16string before = utf8ToUtf16(lines_[first].text.view());
+    const std::u16string after = utf8ToUtf16(lines_[last].text.view());
     const std::size_t startColumn = columnOf(range.start, encoding);
     const std::size_t endColumn =
         std::max(columnOf(range.end, encoding), first == last ? startColumn : std::size_t{0});
     std::string joined = utf16ToUtf8(std::u16string_view(before).substr(0, startColumn));
     joined += utf8Text;
     joined += utf16ToUtf8(std::u16string_view(after).substr(endColumn));
-    std::vector<std::string> pieces;
-    eachLine(joined, [&](std::string line) { pieces.push_back(std::move(line)); });
+    std::vector<std::string_view> pieces;
+    eachLine(joined, [&](std::string_view line) { pieces.push_back(line); });
     const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(first);
     const std::size_t replaced = last - first + 1;
     faultyLines_ -= countFaulty(first, first + replaced);
     const std::size_t kept = std::min(replaced, pieces.size());
     for (std::size_t i = 0; i < kept; ++i)
-        at[static_cast<std::ptrdiff_t>(i)] = encoded(std::move(pieces[i]));
+        at[static_cast<std::ptrdiff_t>(i)] = encoded(pieces[i]);
     if (pieces.size() < replaced) {
         lines_.erase(at + static_cast<std::ptrdiff_t>(kept),
                      at + static_cast<std::ptrdiff_t>(replaced));
     } else {
         std::vector<Line> added;
         for (std::size_t i = kept; i < pieces.size(); ++i)
-            added.push_back(encoded(std::move(pieces[i])));
+            added.push_back(encoded(pieces[i]));
         lines_.insert(at + static_cast<std::ptrdiff_t>(kept),
                       std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     }
@@ -123,7 +123,7 @@ void ScriptDocument::sumFrom(std::size_t index, std::size_t changedEnd) {
 }
 
 std::u16string ScriptDocument::line(std::size_t index) const {
-    return withoutCarriageReturn(utf8ToUtf16(lines_[index].text));
+    return withoutCarriageReturn(utf8ToUtf16(lines_[index].text.view()));
 }
 
 std::optional<std::size_t> ScriptDocument::firstLineBeyond(std::uint64_t recordSize) const {
@@ -149,7 +149,7 @@ std::string ScriptDocument::text() const {
     for (const Line& line : lines_) {
         if (&line != &lines_.front())
             text += '\n';
-        text += line.text;
+        text += line.text.view();
     }
     return text;
 }

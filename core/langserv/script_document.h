@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/eventscript/line_encoder.h"
+#include "core/langserv/line_text.h"
 #include "core/langserv/script_language.h"
 #include "core/langserv/text_position.h"
 
@@ -53,14 +54,14 @@ public:
     std::string text() const;
 
 private:
-    // Kept small, for a document of many short lines: the text in UTF-8,
-    // the encoder's faults and the byte count.
+    // Kept small (32 bytes), for a document of many short lines: the text in
+    // UTF-8, the encoder's faults and the byte count.
     struct Line {
-        std::string text;
+        LineText text;
         std::unique_ptr<const std::vector<ScriptLineError>> errors; // none for a good line
         std::uint64_t bytes = 0;
     };
-    Line encoded(std::string text) const;
+    Line encoded(std::string_view text) const;
     // Counts the ends from line index on; from changedEnd on, it stops at
     // the first end that does not change.
     void sumFrom(std::size_t index, std::size_t changedEnd);
