@@ -59,6 +59,10 @@ say "validating the desktop entry and the AppStream metadata; lintian"
 dpkg-deb -x "$deb" "$work/unpacked"
 desktop-file-validate "$work/unpacked/usr/share/applications/margrove.desktop"
 appstreamcli validate --no-net --explain "$work/unpacked/usr/share/metainfo/"*.metainfo.xml
+for example in margrove_0.7.lua margrove_0.11.lua kate-lspclient-settings.json helix-languages.toml; do
+    [ -f "$work/unpacked/usr/share/doc/margrove/examples/$example" ] ||
+        fail "the package lacks the language server's set-up $example"
+done
 lintian --fail-on error --display-level '>=info' "$deb" | tee "$work/lintian.log"
 # The programs are hardened and carry no section they do not need.
 for tag in hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section; do
