@@ -1,11 +1,9 @@
 #include "core/events/event_record.h"
 #include "core/eventscript/event_file_text.h"
 #include "core/eventscript/record_put.h"
-#include "core/eventscript/script_list_files.h"
 #include "core/platform/error_printer.h"
 #include "core/platform/file_argument.h"
 #include "core/platform/hex_number.h"
-#include "core/platform/same_file.h"
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/empty_script.h"
@@ -25,20 +23,19 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
     if (isStandardStream(eventPath))
         throw UsageError("EVENT-FILE must be a file: put changes it in place");
     RecordPut put;
+    put.eventPath = eventPath;
+    put.listsFolder = line.arguments[0];
+    put.scriptPath = scriptPath;
     put.index = static_cast<std::size_t>(numberArgument(indexText, "INDEX"));
     put.recordSize = eventRecordSize(line.has(PspOption.name));
     put.backup = !line.has("--no-backup");
-    put.scriptPath = scriptPath;
+    put.breakHardLinks = line.has(BreakHardLinksOption.name);
     const std::string script = readInputFile(scriptPath, streams.in);
     if (const auto named = headerRecordIndex(script); named && *named != put.index)
         throw CommandFailure(scriptPath + "'s header names record " + hexNumber(*named, 3) + " (" +
                              std::to_string(*named) + "); INDEX is " + indexText);
     refuseAnEmptyScript(line, scriptPath, script, eventPath);
-    std::vector<std::string> inputs = allListPaths(line.arguments[0]);
-    inputs.push_back(scriptPath);
-    refuseOutputOverInput(eventPath, inputs);
 
-    const WriteTarget target = writeTargetFor(eventPath, line);
     const auto encode = [&]() -> std::optional<std::vector<std::uint8_t>> {
         const std::unique_ptr<EventFileText> text =
             eventFileTextIn(line.arguments[0], false, streams);
@@ -48,7 +45,7 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
             return std::nullopt;
         return std::move(encoded.record);
     };
-    if (!putRecord(target, put, encode, notesOn(streams))) {
+    if (!putRecord(put, encode, notesOn(streams))) {
         reportError(streams, eventPath + " not written");
         return ExitFailure;
     }

@@ -2,6 +2,7 @@
 
 #include "core/events/event_record.h"
 #include "core/eventscript/event_file_text.h"
+#include "core/eventscript/script_list_files.h"
 #include "core/platform/file_stamp.h"
 #include "core/platform/refusal.h"
 #include "core/platform/same_file.h"
@@ -49,8 +50,11 @@ ReadEventFile readEventFile(const WriteTarget& target) {
 
 } // namespace
 
-bool putRecord(const WriteTarget& target, const RecordPut& put, const RecordMaker& makeRecord,
-               const WriteNotes& notes) {
+bool putRecord(const RecordPut& put, const RecordMaker& makeRecord, const WriteNotes& notes) {
+    std::vector<std::string> inputs = allListPaths(put.listsFolder);
+    inputs.push_back(put.scriptPath);
+    refuseOutputOverInput(put.eventPath, inputs);
+    const WriteTarget target(put.eventPath, put.breakHardLinks);
     const std::string backupName = target.name() + "~";
     const std::string backupPath = target.folder().pathOf(backupName);
     if (put.backup) {

@@ -13,19 +13,24 @@ namespace margrove {
 
 // One record to put in place in an event file.
 struct RecordPut {
+    std::string eventPath;
+    std::string listsFolder; // whose lists/ the record is made with: none of them is written
+    std::string scriptPath;  // what the record is made from: not written either
     std::size_t index = 0;
     std::size_t recordSize = 0;
-    bool backup = true;     // the previous contents go to NAME~ beside the file first
-    std::string scriptPath; // what the record is made from, which NAME~ may not be
+    bool backup = true; // the previous contents go to NAME~ beside the file first
+    bool breakHardLinks = false;
 };
 
 // The record's bytes, made once the file is known to hold the record; none
 // when they cannot be made (the maker has said why).
 using RecordMaker = std::function<std::optional<std::vector<std::uint8_t>>()>;
 
-// Puts a record in place of record put.index of target's event file, keeping
-// every other byte: checks the backup's name, refuses a file with other hard
-// links (unless target breaks them), reads the file through target's folder,
+// Puts a record in place of record put.index of the event file, keeping every
+// other byte: refuses an event file that is one of the lists or the script,
+// takes the file as a WriteTarget (its links resolved once, its folder locked
+// for writing), checks the backup's name, refuses a file with other hard
+// links (unless put breaks them), reads the file through its folder,
 // checks that it holds the record, asks makeRecord for its bytes, writes the
 // previous contents to NAME~ with the file's owner and mode, then replaces
 // the file. The backup and the replacement are written only while the file
@@ -33,7 +38,6 @@ using RecordMaker = std::function<std::optional<std::vector<std::uint8_t>>()>;
 // take the writers' lock may still write it meanwhile, and its bytes win.
 // Each fault raises Refusal naming the file; notes as WriteTarget::write.
 // Returns false, with nothing written, when makeRecord gave no bytes.
-bool putRecord(const WriteTarget& target, const RecordPut& put, const RecordMaker& makeRecord,
-               const WriteNotes& notes);
+bool putRecord(const RecordPut& put, const RecordMaker& makeRecord, const WriteNotes& notes);
 
 } // namespace margrove
