@@ -5,6 +5,7 @@
 #include "core/platform/utf8.h"
 #include "core/reflists/parameter_types.h"
 
+#include <array>
 #include <limits>
 #include <span>
 
@@ -171,23 +172,27 @@ private:
     bool knows(Span name) const { return instructions_.opcodeNamed(text(name)).has_value(); }
 
     void values(const InstructionFormat& format, std::uint8_t opcode, Span arguments) {
-        // Each grows once, to the size the instruction has: a file packs thousands of lines.
-        std::vector<Span> found;
-        found.reserve(format.parameters.size());
+        // The bytes grow once, to the size the instruction has, and the values
+        // are found in place: a file packs thousands of lines. No instruction
+        // takes more values than there are slots.
+        std::array<Span, ParameterSlots> found;
+        std::size_t count = 0;
         result_.bytes.reserve(format.size);
         const Span inside = trimmed(line_, {arguments.begin + 1, arguments.end - 1});
         if (!inside.empty()) {
             std::size_t begin = arguments.begin + 1;
             for (std::size_t at = begin; at < arguments.end; ++at)
                 if (at == arguments.end - 1 || line_[at] == u',') {
-                    found.push_back(trimmed(line_, {begin, at}));
+                    if (count < found.size())
+                        found[count] = trimmed(line_, {begin, at});
+                    ++count;
                     begin = at + 1;
                 }
         }
         const std::size_t expected = format.parameters.size();
-        if (found.size() != expected)
+        if (count != expected)
             return fail(arguments, format.textName + " takes " + counted(expected) + ", found " +
-                                       std::to_string(found.size()));
+                                       std::to_string(count));
         result_.bytes.push_back(opcode);
         for (std::size_t i = 0; i < expected; ++i) {
             const ParameterTypeCode type = format.parameters[i];

@@ -41,9 +41,10 @@ EncodedScript encodeScript(std::string_view text, const InstructionSet& instruct
     std::uint64_t length = 0;
     std::size_t overflowLine = 0;
     std::size_t lineNumber = 0;
+    std::u16string line;
     for (std::string_view lineText : textLines(text)) {
         ++lineNumber;
-        const std::u16string line = utf8ToUtf16(lineText);
+        utf8ToUtf16(lineText, line);
         EncodedLine encoded = encodeLine(instructions, line);
         for (ScriptLineError& error : encoded.errors) {
             const std::size_t column = characterColumn(line, error.column);

@@ -76,9 +76,15 @@ void appendUtf16(std::u16string& out, char32_t codePoint) {
 }
 
 std::u16string utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    utf8ToUtf16(text, out);
+    return out;
+}
+
+void utf8ToUtf16(std::string_view text, std::u16string& out) {
     // Never more units than bytes, so the units are written in place and the
     // string cut to their count; script text is mostly ASCII, a byte a unit.
-    std::u16string out(text.size(), u'\0');
+    out.resize(text.size());
     std::size_t units = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -94,7 +100,6 @@ std::u16string utf8ToUtf16(std::string_view text) {
         }
     }
     out.resize(units);
-    return out;
 }
 
 std::string utf16ToUtf8(std::u16string_view text) {

@@ -17,6 +17,8 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos);
 // Conversions for text shown or typed; a malformed sequence or a lone
 // surrogate becomes U+FFFD.
 std::u16string utf8ToUtf16(std::string_view text);
+// The same into out, whose memory is kept for a loop over many lines.
+void utf8ToUtf16(std::string_view text, std::u16string& out);
 std::string utf16ToUtf8(std::u16string_view text);
 
 // How many characters text holds, counted as utf8ToUtf16 reads them: a
