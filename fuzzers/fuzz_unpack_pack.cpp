@@ -66,14 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tail == folder.end() ? std::nullopt : std::optional<std::uint64_t>(tail->second.size());
     require(unpackedFolderFaults(names, *manifest, tailSize, recordSize).empty(),
             "the folder holds what its manifest says");
-    const auto packed = packEventFile(
+    std::string packed;
+    const bool encoded = packEventFile(
         run.records, [&](std::size_t index) { return folder.at(recordFileName(index)); },
         tail == folder.end() ? std::string() : tail->second, text.instructions(), recordSize,
         [](std::size_t, std::string_view, std::span<const SourceError>) {
             require(false, "unpacked scripts encode");
-        });
+        },
+        [&](std::string_view bytes) { packed += bytes; });
     const std::string_view fileBytes(reinterpret_cast<const char*>(file.data()), file.size());
-    require(packed.has_value() && *packed == fileBytes,
-            "packing the unpacked folder gives the file back");
+    require(encoded && packed == fileBytes, "packing the unpacked folder gives the file back");
     return 0;
 }

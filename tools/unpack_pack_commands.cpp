@@ -215,20 +215,24 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
     const bool hasTail = std::ranges::find(names, TailFileName) != names.end();
     const std::string tail =
         hasTail ? readInputFile(pathIn(folder, TailFileName), streams.in, written) : std::string();
-    const std::optional<std::string> file = packEventFile(
-        run.records,
-        [&](std::size_t index) {
-            return readInputFile(pathIn(folder, recordFileName(index)), streams.in, written);
-        },
-        tail, text->instructions(), recordSize,
-        [&](std::size_t index, std::string_view script, std::span<const SourceError> errors) {
-            printSourceErrors(streams.err, pathIn(folder, recordFileName(index)), script, errors);
-        });
-    if (!file) {
+    // The records go to the file as they are encoded, never held whole.
+    const bool packed = target.write(streams.out, notesOn(streams), [&](const ContentsSink& write) {
+        return packEventFile(
+            run.records,
+            [&](std::size_t index) {
+                return readInputFile(pathIn(folder, recordFileName(index)), streams.in, written);
+            },
+            tail, text->instructions(), recordSize,
+            [&](std::size_t index, std::string_view script, std::span<const SourceError> errors) {
+                printSourceErrors(streams.err, pathIn(folder, recordFileName(index)), script,
+                                  errors);
+            },
+            write);
+    });
+    if (!packed) {
         reportError(streams, outputName(eventPath) + " not written");
         return ExitFailure;
     }
-    target.write(streams.out, notesOn(streams), *file);
     return ExitSuccess;
 }
 

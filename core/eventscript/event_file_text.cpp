@@ -161,13 +161,10 @@ RecordFileRun recordFileRun(std::span<const std::string> names) {
     return run;
 }
 
-std::optional<std::string>
-packEventFile(std::size_t records, const std::function<std::string(std::size_t index)>& readScript,
-              std::string_view tail, const InstructionSet& instructions, std::size_t recordSize,
-              const ScriptFaults& report) {
-    std::string file;
-    // No more than the records asked for, which the caller has as files.
-    file.reserve(records * recordSize + tail.size());
+bool packEventFile(std::size_t records,
+                   const std::function<std::string(std::size_t index)>& readScript,
+                   std::string_view tail, const InstructionSet& instructions,
+                   std::size_t recordSize, const ScriptFaults& report, const ContentsSink& write) {
     bool faulty = false;
     for (std::size_t index = 0; index < records; ++index) {
         const std::string text = readScript(index);
@@ -175,12 +172,12 @@ packEventFile(std::size_t records, const std::function<std::string(std::size_t i
         if (!script.errors.empty())
             report(index, text, script.errors);
         faulty = faulty || !script.errors.empty();
-        file.append(reinterpret_cast<const char*>(script.record.data()), script.record.size());
+        if (!faulty)
+            write({reinterpret_cast<const char*>(script.record.data()), script.record.size()});
     }
-    if (faulty)
-        return std::nullopt;
-    file += tail;
-    return file;
+    if (!faulty)
+        write(tail);
+    return !faulty;
 }
 
 bool replaceRecord(std::string& file, std::size_t index, std::span<const std::uint8_t> record) {

@@ -2,6 +2,7 @@
 
 #include "core/eventscript/instruction_set.h"
 #include "core/eventscript/script_encoder.h"
+#include "core/platform/file_contents.h"
 
 #include <cstdint>
 #include <functional>
@@ -105,13 +106,14 @@ using ScriptFaults = std::function<void(std::size_t index, std::string_view scri
                                         std::span<const SourceError> errors)>;
 
 // Encodes the scripts of records 0 to records - 1, each asked for in turn from
-// readScript, and returns the event file's bytes: the records back to back,
-// then tail. The faults of each script go to report; after any fault the
-// result is nothing, though every script is still read.
-std::optional<std::string>
-packEventFile(std::size_t records, const std::function<std::string(std::size_t index)>& readScript,
-              std::string_view tail, const InstructionSet& instructions, std::size_t recordSize,
-              const ScriptFaults& report);
+// readScript, and gives the event file's bytes to write as they are made: the
+// records back to back, then tail. The faults of each script go to report;
+// after any fault nothing more is written, though every script is still read,
+// and the answer is false.
+bool packEventFile(std::size_t records,
+                   const std::function<std::string(std::size_t index)>& readScript,
+                   std::string_view tail, const InstructionSet& instructions,
+                   std::size_t recordSize, const ScriptFaults& report, const ContentsSink& write);
 
 // Puts record in place of record index of file, keeping every other byte;
 // false, with file unchanged, when file does not hold that whole record.

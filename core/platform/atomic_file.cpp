@@ -105,10 +105,23 @@ int takeOwnerAndMode(int fd, const std::optional<struct stat>& like, ReplaceOutc
     return steps->setMode(fd, like->st_mode & 07777) == 0 ? 0 : errno;
 }
 
-// Writes bytes to the open temporary file and closes it; 0 or the errno of
-// the first step that failed.
-int fillTemporary(int fd, std::string_view bytes, bool flush) {
-    int error = writeAll(fd, bytes);
+// Writes what contents makes to the open temporary file and closes it; 0,
+// WriteAbandoned or the errno of the first step that failed. After a failed
+// write the rest of the contents is still made, and dropped.
+int fillTemporary(int fd, const ContentsSource& contents, bool flush) {
+    int error = 0;
+    bool wanted = false;
+    try {
+        wanted = contents([&](std::string_view piece) {
+            if (error == 0)
+                error = writeAll(fd, piece);
+        });
+    } catch (...) {
+        steps->close(fd);
+        throw;
+    }
+    if (error == 0 && !wanted)
+        error = WriteAbandoned;
     if (error == 0 && flush && steps->flush(fd) != 0)
         error = errno;
     if (steps->close(fd) != 0 && error == 0)
@@ -183,6 +196,11 @@ std::string resolveLinks(const std::string& path) {
 
 ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
                              std::string_view bytes, const ReplaceOptions& options) {
+    return replaceFileIn(folder, name, contentsOf(bytes), options);
+}
+
+ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
+                             const ContentsSource& contents, const ReplaceOptions& options) {
     ReplaceOutcome outcome;
     if (folder.error() != 0) {
         outcome.error = folder.error();
@@ -223,11 +241,22 @@ ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
         }
     }
     const Descriptor lock(held);
+    const auto removeTemporary = [&] {
+        ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        cleanup.forget();
+    };
     int error = takeOwnerAndMode(fd, options.like ? options.like : replaced, outcome);
-    if (error != 0)
+    if (error != 0) {
         steps->close(fd);
-    else
-        error = fillTemporary(fd, bytes, options.flush);
+    } else {
+        try {
+            error = fillTemporary(fd, contents, options.flush);
+        } catch (...) {
+            const SignalsHeld signalsHeld;
+            removeTemporary();
+            throw;
+        }
+    }
     if (error == 0 && options.stillWanted && !options.stillWanted())
         error = WriteAbandoned;
     {
@@ -235,8 +264,9 @@ ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
         if (error == 0 && steps->rename(folder.fd(), temporary.c_str(), name.c_str()) != 0)
             error = errno;
         if (error != 0)
-            ::unlinkat(folder.fd(), temporary.c_str(), 0);
-        cleanup.forget();
+            removeTemporary();
+        else
+            cleanup.forget();
     }
     outcome.error = error;
     if (error != 0 || !options.flush)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/file_contents.h"
 #include "core/platform/open_folder.h"
 #include "core/platform/scoped_override.h"
 
@@ -20,7 +21,8 @@ std::string resolveLinks(const std::string& path);
 // nor a folder (a FIFO, a device, a socket): no errno says that.
 inline constexpr int NotRegularFile = -1;
 
-// What a write that abandons itself (see ReplaceOptions) returns.
+// What a write that abandons itself (see ReplaceOptions and ContentsSource)
+// returns.
 inline constexpr int WriteAbandoned = -2;
 
 // What a write refused for a file with more than one hard link returns (see
@@ -77,6 +79,12 @@ struct ReplaceOutcome {
 // survive a power cut).
 [[nodiscard]] ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
                                            std::string_view bytes,
+                                           const ReplaceOptions& options = {});
+
+// Replaces the file as above with the bytes that contents makes, written to
+// the temporary file as they come; WriteAbandoned when contents answers false.
+[[nodiscard]] ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
+                                           const ContentsSource& contents,
                                            const ReplaceOptions& options = {});
 
 // Replaces the file at path as replaceFileIn does, in the folder of the file

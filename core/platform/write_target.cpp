@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace margrove {
 
@@ -59,16 +60,28 @@ void reportReplacement(const WriteNotes& notes, const std::string& path,
               groupName(change->toGroup) + ", since this process may not give the file its owner");
 }
 
-void replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const std::string& name,
-                     const std::string& path, std::string_view bytes, ReplaceOptions options,
-                     bool breakHardLinks) {
+bool replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const std::string& name,
+                     const std::string& path, const ContentsSource& contents,
+                     ReplaceOptions options, bool breakHardLinks) {
     options.refuseHardLinks = !breakHardLinks;
-    const ReplaceOutcome outcome = replaceFileIn(folder, name, bytes, options);
+    bool wanted = true;
+    const ReplaceOutcome outcome = replaceFileIn(
+        folder, name, [&](const ContentsSink& sink) { return wanted = contents(sink); }, options);
+    if (!wanted)
+        return false;
     reportReplacement(notes, path, outcome);
     if (outcome.links > 1)
         notes(path + " had " + linksText(outcome.links) +
               ": this name alone was replaced; the other names keep the old "
               "contents");
+    return true;
+}
+
+void replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const std::string& name,
+                     const std::string& path, std::string_view bytes, ReplaceOptions options,
+                     bool breakHardLinks) {
+    replaceInFolder(notes, folder, name, path, contentsOf(bytes), std::move(options),
+                    breakHardLinks);
 }
 
 WriteTarget::WriteTarget(const std::string& path, bool breakHardLinks)
@@ -89,6 +102,18 @@ void WriteTarget::write(std::ostream& standardOutput, const WriteNotes& notes,
         return;
     }
     replace(notes, bytes, options);
+}
+
+bool WriteTarget::write(std::ostream& standardOutput, const WriteNotes& notes,
+                        const ContentsSource& contents, const ReplaceOptions& options) const {
+    if (!isStandardOutput())
+        return replaceInFolder(notes, *folder_, name_, path_, contents, options, breakHardLinks_);
+    // Standard output gets nothing unless the whole contents is wanted.
+    std::string bytes;
+    if (!contents([&](std::string_view piece) { bytes += piece; }))
+        return false;
+    write(standardOutput, notes, bytes, options);
+    return true;
 }
 
 void WriteTarget::replace(const WriteNotes& notes, std::string_view bytes,

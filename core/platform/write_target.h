@@ -48,6 +48,11 @@ public:
     void write(std::ostream& standardOutput, const WriteNotes& notes, std::string_view bytes,
                const ReplaceOptions& options = {}) const;
 
+    // Writes the bytes that contents makes as write does, the file's as they
+    // come. False, with nothing written, when contents answers false.
+    bool write(std::ostream& standardOutput, const WriteNotes& notes,
+               const ContentsSource& contents, const ReplaceOptions& options = {}) const;
+
     // Replaces the file, which is not standard output, as write does.
     void replace(const WriteNotes& notes, std::string_view bytes,
                  const ReplaceOptions& options = {}) const;
@@ -69,6 +74,12 @@ private:
 void replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const std::string& name,
                      const std::string& path, std::string_view bytes, ReplaceOptions options,
                      bool breakHardLinks);
+
+// The same with the bytes that contents makes; false, with the file as it
+// was, when contents answers false.
+bool replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const std::string& name,
+                     const std::string& path, const ContentsSource& contents,
+                     ReplaceOptions options, bool breakHardLinks);
 
 // Notes an owner that a replacement could not keep; raises Refusal for a
 // failure, naming the file as path.

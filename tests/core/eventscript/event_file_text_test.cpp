@@ -156,31 +156,34 @@ TEST_F(EventFileTextTest, UnpackWritesEveryRecordThenTheTailAndThePlatform) {
     EXPECT_EQ(written, expected);
 }
 
-TEST_F(EventFileTextTest, PackReportsEveryFaultOfEveryScriptAndGivesNothing) {
+TEST_F(EventFileTextTest, PackReportsEveryFaultOfEveryScriptAndWritesNothingAfterTheFirst) {
     const std::map<std::size_t, std::string> scripts = {
         {0, "End()\n"}, {1, "Nope()\nEnd()\nWait(x)\n"}, {2, "Lost()\n"}};
     std::vector<std::pair<std::size_t, std::size_t>> faults;
-    const auto file = packEventFile(
-        3, [&](std::size_t index) { return scripts.at(index); }, "", text->instructions(),
+    std::string file;
+    EXPECT_FALSE(packEventFile(
+        3, [&](std::size_t index) { return scripts.at(index); }, "tail", text->instructions(),
         PsxEventRecordSize,
         [&](std::size_t index, std::string_view, std::span<const SourceError> errors) {
             for (const SourceError& error : errors)
                 faults.emplace_back(index, error.line);
-        });
-    EXPECT_FALSE(file.has_value());
+        },
+        [&](std::string_view bytes) { file += bytes; }));
+    EXPECT_EQ(file.size(), PsxEventRecordSize) << "only the record before the first fault";
     const std::vector<std::pair<std::size_t, std::size_t>> expected = {{1, 1}, {1, 3}, {2, 1}};
     EXPECT_EQ(faults, expected);
 }
 
 TEST_F(EventFileTextTest, PackPutsTheRecordsBackToBackThenTheTail) {
-    const auto file = packEventFile(
+    std::string file;
+    ASSERT_TRUE(packEventFile(
         2, [](std::size_t index) { return index == 0 ? "; 000\nEnd()\n" : ""; }, "xy",
         text->instructions(), PspEventRecordSize,
-        [](std::size_t, std::string_view, std::span<const SourceError>) { FAIL(); });
-    ASSERT_TRUE(file.has_value());
+        [](std::size_t, std::string_view, std::span<const SourceError>) { FAIL(); },
+        [&](std::string_view bytes) { file += bytes; }));
     std::string expected(2 * PspEventRecordSize, '\0');
     expected[0] = 0x12;
-    EXPECT_EQ(*file, expected + "xy");
+    EXPECT_EQ(file, expected + "xy");
 }
 
 TEST(ReplaceRecord, ChangesOnlyThatRecordOfAFileThatHoldsIt) {

@@ -53,15 +53,16 @@ TEST_P(UnpackPack, PackingAnUnpackedFolderGivesTheFileBack) {
         ASSERT_TRUE(run.missing.empty());
         const auto tail = folder.find(std::string(TailFileName));
         tails += tail != folder.end();
-        const auto packed = packEventFile(
+        std::string packed;
+        ASSERT_TRUE(packEventFile(
             run.records, [&](std::size_t index) { return folder.at(recordFileName(index)); },
             tail == folder.end() ? std::string() : tail->second, text.instructions(),
             eventRecordSize(isPSP),
             [](std::size_t index, std::string_view, std::span<const SourceError> errors) {
                 FAIL() << index << ':' << errors.front().line << ": " << errors.front().message;
-            });
-        ASSERT_TRUE(packed.has_value());
-        ASSERT_EQ(*packed, std::string(file.begin(), file.end())) << "round " << round;
+            },
+            [&](std::string_view bytes) { packed += bytes; }));
+        ASSERT_EQ(packed, std::string(file.begin(), file.end())) << "round " << round;
     }
     EXPECT_GT(tails, 5u);
 }

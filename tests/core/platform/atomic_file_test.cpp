@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +124,67 @@ TEST(Names, TheLongestLegalNameIsWritten) {
     const std::string name(255, 'n');
     EXPECT_EQ(replaceFileContents(folder.file(name), "new"), 0);
     EXPECT_EQ(folder.read(name), "new");
+}
+
+// --- Contents written as they are made --------------------------------------------
+
+TEST(Contents, AreWrittenPieceByPieceInOrder) {
+    TempFolder folder;
+    folder.write("out.bin", "old");
+    const ReplaceOutcome outcome =
+        replaceFileIn(OpenFolder(folder.path()), "out.bin", [](const ContentsSink& sink) {
+            for (const char* piece : {"ab", "", "cd"})
+                sink(piece);
+            return true;
+        });
+    EXPECT_EQ(outcome.error, 0);
+    EXPECT_EQ(folder.read("out.bin"), "abcd");
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"out.bin"});
+}
+
+// The second write of the file fails for want of space.
+class FullAfterOnePiece : public AtomicWriteSteps {
+public:
+    ssize_t write(int fd, const void* bytes, size_t count) const override {
+        if (++writes_ > 1) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return AtomicWriteSteps::write(fd, bytes, count);
+    }
+
+private:
+    mutable int writes_ = 0;
+};
+
+// Contents that are not wanted after all, that fail to be made, or that no
+// longer fit leave the file as it was and no temporary file.
+TEST(Contents, ThatEndBadlyLeaveTheFileAsItWas) {
+    TempFolder folder;
+    folder.write("out.bin", "old");
+    const OpenFolder open(folder.path());
+    const auto threePieces = [](bool wanted) {
+        return [wanted](const ContentsSink& sink) {
+            for (const char* piece : {"n", "e", "w"})
+                sink(piece);
+            return wanted;
+        };
+    };
+
+    EXPECT_EQ(replaceFileIn(open, "out.bin", threePieces(false)).error, WriteAbandoned);
+    EXPECT_THROW(static_cast<void>(replaceFileIn(open, "out.bin",
+                                                 [](const ContentsSink& sink) -> bool {
+                                                     sink("new");
+                                                     throw std::runtime_error("unreadable");
+                                                 })),
+                 std::runtime_error);
+    {
+        const FullAfterOnePiece steps;
+        const AtomicWriteStepsOverride installed(steps);
+        EXPECT_EQ(replaceFileIn(open, "out.bin", threePieces(true)).error, ENOSPC);
+    }
+    EXPECT_EQ(folder.read("out.bin"), "old");
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"out.bin"});
 }
 
 // --- A signal during the write ---------------------------------------------------
