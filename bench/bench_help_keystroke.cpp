@@ -85,15 +85,9 @@ void BM_HelpKeystroke(benchmark::State& state) {
 
 BENCHMARK(BM_HelpKeystroke)->Arg(1)->Arg(100000)->UseManualTime();
 
-// A whole keystroke at the end of the last of N lines: the edit, the
-// diagnostics of the changed line when the second argument is 1, and the help.
-void BM_TypedKeystroke(benchmark::State& state) {
-    const std::unique_ptr<TForm1> shown = shownMainWindow();
-    TForm1& window = *shown;
-    QPlainTextEdit& memo = *window.TntMemo1;
-    ScriptDiagnostics* diagnostics = memo.findChild<ScriptDiagnostics*>();
-    if (state.range(1) == 0)
-        diagnostics->setDocument(nullptr);
+// Times one character typed at the end of the last of N lines of memo, each
+// taken back, untimed, before the next.
+void typeAtTheEnd(benchmark::State& state, QPlainTextEdit& memo) {
     memo.setPlainText(script(state.range(0)));
     memo.moveCursor(QTextCursor::End);
     int typed = 0;
@@ -105,6 +99,18 @@ void BM_TypedKeystroke(benchmark::State& state) {
         state.SetIterationTime(elapsed.count());
         memo.textCursor().deletePreviousChar();
     }
+}
+
+// A whole keystroke at the end of the last of N lines: the edit, the
+// diagnostics of the changed line when the second argument is 1, and the help.
+void BM_TypedKeystroke(benchmark::State& state) {
+    const std::unique_ptr<TForm1> shown = shownMainWindow();
+    TForm1& window = *shown;
+    QPlainTextEdit& memo = *window.TntMemo1;
+    ScriptDiagnostics* diagnostics = memo.findChild<ScriptDiagnostics*>();
+    if (state.range(1) == 0)
+        diagnostics->setDocument(nullptr);
+    typeAtTheEnd(state, memo);
     const bool helpFound = window.TntStaticText3->text() ==
                            QStringLiteral("Message : Byte (unsigned) [Decimal] ; 000 to 255");
     // The line being typed is marked once the caret leaves it for a new line.
@@ -117,6 +123,20 @@ void BM_TypedKeystroke(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TypedKeystroke)->ArgsProduct({{1, 100000}, {0, 1}})->UseManualTime();
+
+// The same keystroke in a text area of the main window's size and font with
+// nothing of ours connected: what Qt's own edit and layout cost as the
+// document grows, beside the whole keystroke above.
+void BM_BareTextAreaKeystroke(benchmark::State& state) {
+    const std::unique_ptr<TForm1> shown = shownMainWindow();
+    QPlainTextEdit bare;
+    bare.setFont(shown->TntMemo1->font());
+    bare.resize(shown->TntMemo1->size());
+    bare.show();
+    typeAtTheEnd(state, bare);
+}
+
+BENCHMARK(BM_BareTextAreaKeystroke)->Arg(1)->Arg(100000)->UseManualTime();
 
 } // namespace
 } // namespace margrove
