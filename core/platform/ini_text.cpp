@@ -15,19 +15,29 @@ struct Line {
     std::string_view ending;
 };
 
-std::vector<Line> splitLines(std::string_view text) {
-    std::vector<Line> lines;
+// Gives each line of text to visit in turn, with its index, until visit
+// answers false. Lines end at CR LF, CR or LF; the last may have no ending.
+template <typename Visit> void forEachLine(std::string_view text, Visit visit) {
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
+    for (std::size_t index = 0; start < text.size(); ++index) {
+        const std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
-            lines.push_back({text.substr(start), {}});
-            break;
+            visit(index, Line{text.substr(start), {}});
+            return;
         }
-        std::size_t endingLength = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-        lines.push_back({text.substr(start, end - start), text.substr(end, endingLength)});
+        const std::size_t endingLength = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        if (!visit(index, Line{text.substr(start, end - start), text.substr(end, endingLength)}))
+            return;
         start = end + endingLength;
     }
+}
+
+std::vector<Line> splitLines(std::string_view text) {
+    std::vector<Line> lines;
+    forEachLine(text, [&](std::size_t, const Line& line) {
+        lines.push_back(line);
+        return true;
+    });
     return lines;
 }
 
@@ -80,27 +90,32 @@ struct Location {
     std::optional<std::size_t> sectionLine;
     std::optional<std::size_t> keyLine;
     std::optional<std::size_t> lastKeyLine;
+    std::string_view keyLineContent;
 };
 
-// The first section that matches, and within it the first key that matches.
-Location locate(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+// The first section that matches, and within it the first key that matches,
+// read line by line from text without keeping its lines.
+Location locate(std::string_view text, std::string_view section, std::string_view key) {
     Location found;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (auto name = sectionName(lines[i].content)) {
+    forEachLine(text, [&](std::size_t index, const Line& line) {
+        if (auto name = sectionName(line.content)) {
             if (found.sectionLine)
-                break;
+                return false;
             if (sameName(*name, section))
-                found.sectionLine = i;
-            continue;
+                found.sectionLine = index;
+            return true;
         }
         if (!found.sectionLine)
-            continue;
-        if (auto name = keyName(lines[i].content)) {
-            found.lastKeyLine = i;
-            if (!found.keyLine && sameName(*name, key))
-                found.keyLine = i;
+            return true;
+        if (auto name = keyName(line.content)) {
+            found.lastKeyLine = index;
+            if (!found.keyLine && sameName(*name, key)) {
+                found.keyLine = index;
+                found.keyLineContent = line.content;
+            }
         }
-    }
+        return true;
+    });
     return found;
 }
 
@@ -123,17 +138,16 @@ std::string singleLine(std::string_view value) {
 
 std::optional<std::string> findIniValue(std::string_view text, std::string_view section,
                                         std::string_view key) {
-    std::vector<Line> lines = splitLines(text);
-    Location found = locate(lines, section, key);
+    const Location found = locate(text, section, key);
     if (!found.keyLine)
         return std::nullopt;
-    return std::string(valueOf(lines[*found.keyLine].content));
+    return std::string(valueOf(found.keyLineContent));
 }
 
 std::string withIniValue(std::string_view text, std::string_view section, std::string_view key,
                          std::string_view value) {
     std::vector<Line> lines = splitLines(text);
-    Location found = locate(lines, section, key);
+    const Location found = locate(text, section, key);
     std::string_view eol = lineEndingOf(lines);
     const std::string keyLine = std::string(key) + "=" + singleLine(value);
     std::string sectionLine = "[";
