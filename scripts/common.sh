@@ -13,6 +13,7 @@ MARGROVE_PACKAGES=(
     clang libclang-rt-14-dev llvm
     locales libc-bin git hyperfine xorriso python3
     shared-mime-info libglib2.0-bin neovim libkf5syntaxhighlighting-tools nlohmann-json3-dev
+    acl attr libattr1-dev libacl1-dev
 )
 
 # Locales besides C that the tests run the tools under.
