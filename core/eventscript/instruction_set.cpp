@@ -1,8 +1,9 @@
 #include "core/eventscript/instruction_set.h"
 
 #include "core/eventscript/parameter_value.h"
-#include "core/platform/ascii_case.h"
 #include "core/platform/utf8.h"
+
+#include <algorithm>
 
 namespace margrove {
 
@@ -13,7 +14,11 @@ namespace {
 bool nameFitsALine(std::string_view name) {
     if (name.empty() || name.front() == '.')
         return false;
-    if (name.find_first_of("(),;\r\n") != std::string_view::npos)
+    if (name.find_first_of("(),;") != std::string_view::npos)
+        return false;
+    // Control bytes would reach a terminal or an editor raw.
+    if (std::ranges::any_of(
+            name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
         return false;
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     return !blank(name.front()) && !blank(name.back());
@@ -39,7 +44,7 @@ InstructionSet::InstructionSet(const ReferenceTableSet& tables, const AnsiCodePa
         }
         std::string& lowerCase = lowerCaseNames_[opcode];
         lowerCase = name;
-        lowerCaseAscii(lowerCase);
+        lowerCaseAsciiLetters(lowerCase, codePage);
         if (name.empty() && !firstUnnamed_)
             firstUnnamed_ = static_cast<std::uint8_t>(opcode);
         const bool first =
@@ -54,7 +59,7 @@ InstructionSet::InstructionSet(const ReferenceTableSet& tables, const AnsiCodePa
 
 std::optional<std::uint8_t> InstructionSet::opcodeNamed(std::u16string_view typedName) const {
     std::string name = codePage_.toAnsi(typedName);
-    lowerCaseAscii(name);
+    lowerCaseAsciiLetters(name, codePage_);
     const auto found = firstByLowerCaseName_.find(name);
     if (found == firstByLowerCaseName_.end())
         return std::nullopt;
@@ -68,7 +73,7 @@ std::optional<std::uint8_t> InstructionSet::opcodeOfNamePart(std::u16string_view
 std::vector<std::uint8_t>
 InstructionSet::decodableNamesStartingWith(std::u16string_view typedText) const {
     std::string typed = codePage_.toAnsi(typedText);
-    lowerCaseAscii(typed);
+    lowerCaseAsciiLetters(typed, codePage_);
     std::vector<std::uint8_t> found;
     for (std::size_t opcode = 0; opcode < OpcodeCount; ++opcode)
         if (formats_[opcode].decodable && lowerCaseNames_[opcode].starts_with(typed))

@@ -1,5 +1,6 @@
 #include "core/platform/ansi_code_page.h"
 
+#include "core/platform/ascii_case.h"
 #include "core/platform/single_byte_pages.h"
 
 #include <clocale>
@@ -20,6 +21,7 @@ public:
     }
 
     int number() const override { return number_; }
+    bool isLeadByte(unsigned char) const override { return false; }
 
     // One unit per byte and one byte per unit: each result is made at its
     // size and filled in place.
@@ -89,6 +91,14 @@ public:
         : number_(number), toWide_("UTF-16LE", iconvName), toAnsi_(iconvName, "UTF-16LE") {}
 
     int number() const override { return number_; }
+
+    // The lead bytes of Windows's tables for these pages: Shift JIS leaves
+    // 0xA0 to 0xDF to its single-byte katakana.
+    bool isLeadByte(unsigned char byte) const override {
+        if (number_ == 932)
+            return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        return byte >= 0x81 && byte <= 0xFE;
+    }
 
     std::u16string toWide(std::string_view bytes) const override {
         std::u16string text;
@@ -184,6 +194,15 @@ std::unique_ptr<AnsiCodePage> AnsiCodePage::create(int codePage) {
     if (const HighHalf* high = singleBytePageHighHalf(codePage))
         return std::make_unique<SingleBytePage>(codePage, *high);
     return std::make_unique<SingleBytePage>(1252, *singleBytePageHighHalf(1252));
+}
+
+void lowerCaseAsciiLetters(std::string& text, const AnsiCodePage& page) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (page.isLeadByte(static_cast<unsigned char>(text[at])))
+            ++at;
+        else
+            text[at] = asciiLower(text[at]);
+    }
 }
 
 int ansiCodePageForLocale(std::string_view localeName) {

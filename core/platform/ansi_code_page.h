@@ -15,10 +15,18 @@ public:
     virtual int number() const = 0;
     virtual std::u16string toWide(std::string_view bytes) const = 0;
     virtual std::string toAnsi(std::u16string_view text) const = 0;
+    // True for a byte that begins a two-byte character, whose second byte
+    // may have the value of an ASCII letter; never in a single-byte page.
+    virtual bool isLeadByte(unsigned char byte) const = 0;
 
     // The page for a Windows code page number; 1252 for a number we don't know.
     static std::unique_ptr<AnsiCodePage> create(int codePage);
 };
+
+// Lower-cases the ASCII letters of 8-bit text in page in place, as asciiLower
+// does, and nothing of a two-byte character: its second byte is not a letter
+// even where its value is one. How instruction names match.
+void lowerCaseAsciiLetters(std::string& text, const AnsiCodePage& page);
 
 // The Windows ANSI code page that matches a POSIX locale name such as "ja_JP.UTF-8".
 int ansiCodePageForLocale(std::string_view localeName);

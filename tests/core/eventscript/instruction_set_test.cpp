@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodableCase{"Comma", "Ju,mp", {}, false}, DecodableCase{"Semicolon", "Ju;mp", {}, false},
         DecodableCase{"CarriageReturn", "Ju\rmp", {}, false},
         DecodableCase{"LineFeed", "Ju\nmp", {}, false},
+        DecodableCase{"Escape", "Ju\x1B[2Jmp", {}, false},
+        DecodableCase{"Bell", "Jump\a", {}, false}, DecodableCase{"Delete", "Ju\x7Fmp", {}, false},
         DecodableCase{"LeadingDot", ".Jump", {}, false},
         DecodableCase{"DotInside", "Ju.mp", {}, true},
         DecodableCase{"LeadingBlank", " Jump", {}, false},
@@ -87,6 +89,28 @@ TEST(InstructionSet, MatchesNamesAsTheHelpDoes) {
     EXPECT_EQ(instructions.opcodeNamed(u"Wait "), std::nullopt);
     // Opcode 0 has an empty name, which nothing typed matches.
     EXPECT_EQ(instructions.opcodeNamed(u""), std::nullopt);
+}
+
+// Opcode 0x20 is U+30A2 ("\x83\x41" in code page 932) and 0x21 is U+30C2
+// ("\x83\x61"): the second one's trail byte has the value of "a".
+TEST(InstructionSet, FoldsOnlyTheAsciiLettersOfATwoBytePage) {
+    auto tables = testing::scriptTables();
+    tables->InstructionNames[0x20] = "\x83\x41";
+    tables->InstructionNames[0x21] = "\x83\x61";
+    tables->InstructionNames[0x22] = "Z\x83\x61z";
+    const auto page = AnsiCodePage::create(932);
+    const InstructionSet instructions(*tables, *page);
+    const InstructionHelp help(*tables, *page);
+    struct Typed {
+        std::u16string name;
+        std::uint8_t opcode;
+    };
+    for (const auto& [typed, opcode] : {Typed{u"\u30C2", 0x21}, Typed{u"\u30A2", 0x20},
+                                        Typed{u"z\u30C2Z", 0x22}, Typed{u"WAIT", 0x11}}) {
+        EXPECT_EQ(instructions.opcodeNamed(typed), std::optional<std::uint8_t>(opcode));
+        EXPECT_EQ(help.captionsFor(typed + u"(").structure, help.structureOf(opcode));
+    }
+    EXPECT_EQ(instructions.decodableNamesStartingWith(u"\u30C2"), std::vector<std::uint8_t>{0x21});
 }
 
 struct NamePartCase {
