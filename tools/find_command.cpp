@@ -3,6 +3,7 @@
 #include "core/eventscript/folder_manifest.h"
 #include "core/eventscript/script_list_files.h"
 #include "core/platform/ansi_code_page.h"
+#include "core/platform/binary_file.h"
 #include "core/platform/json_writer.h"
 #include "core/platform/open_folder.h"
 #include "core/platform/path_names.h"
@@ -191,6 +192,37 @@ bool searchFolder(const std::string& folder, bool isPSP, const QueryLanguage& la
     return whole;
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Searches the event file at path, or on standard input for "-". A file is
+// read a record at a time, never held whole.
+void searchEventFileAt(const std::string& path, std::size_t recordSize, const EventFileText& text,
+                       const QueryLanguage& language, const QuerySet& queries, HitPrinter& printer,
+                       ToolStreams& streams) {
+    const std::string shown = path == "-" ? "(standard input)" : path;
+    const RecordHits print = [&](std::size_t index, std::string_view, const ScriptSearch& search) {
+        printer.print({shown, recordLabel(index, ""), index}, search);
+    };
+    if (path == "-" || !isRegularFile(path)) {
+        // Standard input, or what readInputFile refuses with its reason.
+        const std::string file = readInputFile(path, streams.in);
+        searchEventFile(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()),
+                        recordSize, text, language, queries, print);
+        return;
+    }
+    BinaryFile file = BinaryFile::openExisting(path);
+    const EventFileLayout layout =
+        eventFileLayout(static_cast<std::size_t>(file.size()), recordSize);
+    std::vector<std::uint8_t> record(recordSize);
+    for (std::size_t index = 0; index < layout.records; ++index) {
+        file.readExact(record.data(), record.size());
+        searchRecord(index, record, text, language, queries, print);
+    }
+}
+
 int runFind(const CommandLine& line, ToolStreams& streams) {
     const Output output = outputOf(line);
     const bool isPSP = line.has(PspOption.name);
@@ -205,13 +237,8 @@ int runFind(const CommandLine& line, ToolStreams& streams) {
     if (isFolder(source)) {
         whole = searchFolder(source, isPSP, language, queries, printer, streams);
     } else {
-        const std::string file = readInputFile(source, streams.in);
-        const std::string shown = source == "-" ? "(standard input)" : source;
-        searchEventFile(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()),
-                        eventRecordSize(isPSP), text, language, queries,
-                        [&](std::size_t index, std::string_view, const ScriptSearch& search) {
-                            printer.print({shown, recordLabel(index, ""), index}, search);
-                        });
+        searchEventFileAt(source, eventRecordSize(isPSP), text, language, queries, printer,
+                          streams);
     }
     printer.reportPassedOver();
     if (!whole)

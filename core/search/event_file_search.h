@@ -16,6 +16,12 @@ namespace margrove {
 using RecordHits =
     std::function<void(std::size_t index, std::string_view text, const ScriptSearch& search)>;
 
+// Searches one record, decoded with text's lists, for the queries, and gives
+// it to found when it has hits.
+void searchRecord(std::size_t index, std::span<const std::uint8_t> record,
+                  const EventFileText& text, const QueryLanguage& language, const QuerySet& queries,
+                  const RecordHits& found);
+
 // Searches every whole record of an event file, each decoded with text's
 // lists, for the queries, and gives each record with hits to found in
 // record order. Bytes after the last whole record are no record.
