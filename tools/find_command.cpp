@@ -299,7 +299,7 @@ const Command& findCommand() {
         "(a refused query, a file that cannot be read; the search goes on past an\n"
         "unreadable file of a folder) or a wrong call.\n\n"
         "Examples:\n"
-        "  margrove-lists image get GAME.BIN /DATA/TEST.EVT - |\n"
+        "  margrove-lists image get game.cue EVENT/TEST.EVT - |\n"
         "      margrove-lists find . - 'Map ID=12'\n"
         "  :cexpr system('margrove-lists find . unpacked ChangeMap')   (in Vim)\n";
     static const Command command{
