@@ -282,7 +282,7 @@ const Command& findCommand() {
         "COLUMN counts bytes from 1, as quickfix lists expect (error messages of\n"
         "the other commands count characters); it points at the instruction's name,\n"
         "or for PARAM=NUMBER at the value.\n\n" +
-        optionsHelp(22, {PspHelp,
+        optionsHelp(24, {PspHelp,
                          {JsonOption.name, "one object a hit, one a line, as ripgrep's --json:\n"
                                            "file, record, event, line, column, text,\n"
                                            "opcode, slot and parameter (null for NAME)"},
