@@ -63,6 +63,7 @@ const Command& packCommand();
 const Command& putCommand();
 const Command& diffCommand();
 const Command& textCommand();
+const Command& findCommand();
 const Command& lspCommand();
 const CommandGroup& imageCommands();
 

@@ -31,12 +31,18 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 } // namespace
 
 std::vector<std::string> closestNames(const InstructionSet& instructions, std::string_view name) {
+    std::vector<std::string> known;
+    for (const std::uint8_t opcode : instructions.decodableNamesStartingWith(u""))
+        known.push_back(instructions[opcode].textName);
+    return closestOf(known, name);
+}
+
+std::vector<std::string> closestOf(std::span<const std::string> known, std::string_view name) {
     std::vector<std::tuple<std::size_t, std::string, std::string>> ranked;
-    for (const std::uint8_t opcode : instructions.decodableNamesStartingWith(u"")) {
-        const std::string& known = instructions[opcode].textName;
-        std::string folded = known;
+    for (const std::string& candidate : known) {
+        std::string folded = candidate;
         lowerCaseAscii(folded);
-        ranked.emplace_back(editDistance(name, known), std::move(folded), known);
+        ranked.emplace_back(editDistance(name, candidate), std::move(folded), candidate);
     }
     std::ranges::sort(ranked);
     std::vector<std::string> names;

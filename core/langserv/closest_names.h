@@ -2,6 +2,7 @@
 
 #include "core/langserv/script_document.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ namespace margrove {
 // character edits after ASCII lower-casing, ties in alphabetical order;
 // fewer when the set names fewer decodable instructions.
 std::vector<std::string> closestNames(const InstructionSet& instructions, std::string_view name);
+
+// The three of the known names closest to name, by the same rule; fewer when
+// fewer are known.
+std::vector<std::string> closestOf(std::span<const std::string> known, std::string_view name);
 
 // A quick fix: the name at range replaced with a known one.
 struct NameFix {
