@@ -1,7 +1,5 @@
 #include "core/merge/event_file_merge.h"
 
-#include "core/eventscript/script_encoder.h"
-
 #include <algorithm>
 
 namespace margrove {
@@ -33,43 +31,6 @@ MergeSource byteSource(const Versions& piece) {
                                                         : MergeSource::Conflict;
 }
 
-// A cleanly merged text that makes no record, as the conflicts folder holds
-// it: its header line, then a comment for each of the encoder's faults, with
-// the line it concerns as the file numbers it, then the rest of the text.
-RecordConflict unencodedMerge(std::size_t index, std::string_view merged,
-                              std::span<const SourceError> errors) {
-    RecordConflict conflict{index, {}, {}, {}};
-    const std::size_t headerEnd = std::min(merged.find('\n'), merged.size() - 1) + 1;
-    for (const SourceError& error : errors)
-        conflict.faults.push_back(
-            "line " + std::to_string(error.line > 1 ? error.line + errors.size() : error.line) +
-            ": " + error.message);
-    conflict.text = std::string(merged.substr(0, headerEnd));
-    for (const std::string& fault : conflict.faults)
-        conflict.text += "; merged by line, but not encoded: " + fault + '\n';
-    conflict.text += merged.substr(headerEnd);
-    return conflict;
-}
-
-// Merges one record that both sides changed differently by its text: the
-// record's bytes go to out when the merge is clean and encodes.
-std::optional<RecordConflict> mergeRecordText(std::size_t index, const Versions& record,
-                                              const EventFileText& text, const MergeLabels& labels,
-                                              std::span<std::uint8_t> out) {
-    LineMerge merged =
-        mergeLines(text.recordText(index, record.base), text.recordText(index, record.ours),
-                   text.recordText(index, record.theirs), labels);
-    if (!merged.clean) {
-        auto ranges = conflictLineRanges(merged.text);
-        return RecordConflict{index, std::move(merged.text), std::move(ranges), {}};
-    }
-    const EncodedScript encoded = encodeScript(merged.text, text.instructions(), out.size());
-    if (!encoded.errors.empty())
-        return unencodedMerge(index, merged.text, encoded.errors);
-    std::ranges::copy(encoded.record, out.begin());
-    return std::nullopt;
-}
-
 } // namespace
 
 EventFileMerge mergeEventFiles(const MergeInputs& inputs, std::size_t recordSize,
@@ -88,12 +49,18 @@ EventFileMerge mergeEventFiles(const MergeInputs& inputs, std::size_t recordSize
         if (source == MergeSource::Theirs)
             takeTheirs(record, offset);
         if (source == MergeSource::Conflict) {
-            std::optional<RecordConflict> conflict = mergeRecordText(
-                index, record, text, labels, std::span(merge.bytes).subspan(offset, recordSize));
-            if (conflict)
-                merge.conflicts.push_back(std::move(*conflict));
-            else
+            RecordTextMerge merged = mergeRecordTexts(index,
+                                                      {text.recordText(index, record.base),
+                                                       text.recordText(index, record.ours),
+                                                       text.recordText(index, record.theirs)},
+                                                      text.instructions(), recordSize, labels);
+            if (merged.conflict) {
+                merge.conflicts.push_back(std::move(*merged.conflict));
+            } else {
+                std::ranges::copy(merged.record,
+                                  merge.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
                 source = MergeSource::MergedByLine;
+            }
         }
         ++merge.sources[static_cast<std::size_t>(source)];
     }

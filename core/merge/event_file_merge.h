@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/eventscript/event_file_text.h"
-#include "core/merge/line_merge.h"
+#include "core/merge/record_text_merge.h"
 
 #include <array>
 #include <cstdint>
@@ -29,17 +29,6 @@ struct MergeInputs {
     std::span<const std::uint8_t> base;
     std::span<const std::uint8_t> ours;
     std::span<const std::uint8_t> theirs;
-};
-
-// A record that did not merge: its index and its text as the conflicts
-// folder holds it. Either the text holds conflict markers (markedLines, each
-// conflict's first and last line), or its lines merged cleanly but do not
-// make a record (faults, the encoder's messages, each with its line in text).
-struct RecordConflict {
-    std::size_t index = 0;
-    std::string text;
-    std::vector<std::pair<std::size_t, std::size_t>> markedLines;
-    std::vector<std::string> faults;
 };
 
 // The result of a three-way merge of event files.
