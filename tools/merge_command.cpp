@@ -200,9 +200,9 @@ const Command& mergeCommand() {
         "Merges the changes that OURS and THEIRS each made to BASE, three event files\n"
         "of one size, record by record, and writes the result to OUT. A record that\n"
         "only one side changed is that side's; one that both changed to the same\n"
-        "bytes is that record. A record that both changed differently is merged as text:\n"
-        "the three records' scripts, decoded with DIR/lists as 'unpack' writes them,\n"
-        "merged line by line as git merges text (libgit2), and encoded again.\n"
+        "bytes is that record. A record that both changed differently is merged as\n"
+        "text: the three records' scripts, decoded with DIR/lists as 'unpack' writes\n"
+        "them, merged line by line as git merges text (libgit2), and encoded again.\n"
         "Changes separated by at least one unchanged line merge; changes to the same\n"
         "or neighbouring lines are a conflict, and so is a merged script that does\n"
         "not encode or does not fit the record. The bytes after the last whole record\n"
@@ -214,18 +214,19 @@ const Command& mergeCommand() {
         "its number and event name and the lines of its conflict markers in its\n"
         "NNN.mgs, which hold git's diff3 markers labelled with the paths as given:\n"
         "'<<<<<<< OURS', '||||||| BASE', '=======', '>>>>>>> THEIRS'.\n\n" +
-        optionsHelp(17, {PspHelp,
+        optionsHelp(22, {PspHelp,
                          {"--conflicts FOLDER",
-                          "on a conflict, write the whole result to FOLDER as 'unpack'\n"
-                          "does (made if missing; refused when it holds an unpacked file),\n"
-                          "the conflicting records' files with their markers, the tail as\n"
-                          "OURS's; edit them, then 'pack' the folder. A merged script that\n"
-                          "does not encode is headed by a comment with the encoder's message"},
-                         {"--git", "run as git's merge driver: merge into %A (OURS), replaced in\n"
-                                   "place; labels '%P (ours)', '%P (base)', '%P (theirs)'; on a\n"
-                                   "conflict %A stays as it was, the result goes to %P.merge/\n"
-                                   "(%P.merge.2/, ... when taken), and the commands that finish\n"
-                                   "the merge are printed"}}) +
+                          "on a conflict, write the whole result to FOLDER as\n"
+                          "'unpack' does (made if missing; refused when it holds an\n"
+                          "unpacked file): the conflicting records' files with their\n"
+                          "markers, the tail as OURS's; edit them, then 'pack' the\n"
+                          "folder. A merged script that does not encode is headed by\n"
+                          "a comment with the encoder's message"},
+                         {"--git", "run as git's merge driver: merge into %A (OURS), which\n"
+                                   "the result replaces; labels '%P (ours)', '%P (base)',\n"
+                                   "'%P (theirs)'; on a conflict %A stays as it was, the\n"
+                                   "result goes to %P.merge/ (%P.merge.2/, ... when taken)\n"
+                                   "and the commands that finish the merge are printed"}}) +
         std::string(BreakHardLinksHelp) +
         "\n"
         "git's set-up, with an absolute DIR:\n\n"
