@@ -148,9 +148,8 @@ int runMerge(const CommandLine& line, ToolStreams& streams) {
     // The counts stay apart from a result written to standard output.
     std::ostream& report = isStandardStream(call.out) ? streams.err : streams.out;
     const bool git = !call.workTreeFile.empty();
-    const std::string folder = git ? freeConflictsFolder(call.workTreeFile)
-                               : line.has(ConflictsOption.name) ? line.value(ConflictsOption.name)
-                                                                : std::string();
+    const std::string asked =
+        line.has(ConflictsOption.name) ? line.value(ConflictsOption.name) : std::string();
     if (merge.clean()) {
         std::vector<std::string> inputs = allListPaths(call.listsFolder);
         inputs.insert(inputs.end(), {call.base, call.theirs});
@@ -163,10 +162,11 @@ int runMerge(const CommandLine& line, ToolStreams& streams) {
                      std::string_view(reinterpret_cast<const char*>(merge.bytes.data()),
                                       merge.bytes.size()));
         report << mergeCounts(merge) << '\n';
-        if (!git && !folder.empty())
-            report << "no conflicts: nothing written in " << folder << '\n';
+        if (!asked.empty())
+            report << "no conflicts: nothing written in " << asked << '\n';
         return ExitSuccess;
     }
+    const std::string folder = git ? freeConflictsFolder(call.workTreeFile) : asked;
     if (!folder.empty())
         writeUnpackedFolder(
             folder,
@@ -178,17 +178,15 @@ int runMerge(const CommandLine& line, ToolStreams& streams) {
             streams);
     printConflicts(report, merge, *text, folder.empty() ? std::string(".") : folder);
     report << mergeCounts(merge) << '\n';
-    if (git) {
-        report << "To finish the merge, resolve the conflicts in " << folder << ", then run:\n"
-               << "  " << packCommandLine(call, folder, call.workTreeFile) << '\n'
-               << "  rm -r " << shellWord(folder) << '\n'
-               << "  git add " << shellWord(call.workTreeFile) << '\n';
-    } else if (!folder.empty()) {
-        report << "To finish the merge, resolve the conflicts in " << folder << ", then run:\n"
-               << "  " << packCommandLine(call, folder, call.out) << '\n';
-    } else {
+    if (folder.empty()) {
         reportError(streams, outputName(call.out) + " not written");
+        return ExitFailure;
     }
+    report << "To finish the merge, resolve the conflicts in " << folder << ", then run:\n"
+           << "  " << packCommandLine(call, folder, git ? call.workTreeFile : call.out) << '\n';
+    if (git)
+        report << "  rm -r " << shellWord(folder) << '\n'
+               << "  git add " << shellWord(call.workTreeFile) << '\n';
     return ExitFailure;
 }
 
