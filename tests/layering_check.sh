@@ -8,6 +8,9 @@
 #  4. Nothing outside tests/ includes tests/, but bench/, which measures with
 #     the tests' fixtures (scratch folders, sample lists, the paint counter).
 #  5. Only tests/, bench/ and fuzzers/ include generators/.
+#  6. core/merge/ stands apart with libgit2, for margrove-lists alone: no
+#     other part of core/ and nothing of editor/ includes it, and nothing
+#     outside it includes libgit2's headers.
 #
 # Usage: layering_check.sh SOURCE_DIR
 # Prints each include that breaks a rule and fails; says nothing otherwise.
@@ -67,4 +70,11 @@ for folder in "${folders[@]}"; do
 done
 break_rule "nothing outside tests/ (but bench/) includes tests/" '"(tests|support)/' "${not_tests[@]}"
 break_rule "only tests/, bench/ and fuzzers/ include generators/" '"generators/' "${not_generator_users[@]}"
+
+mapfile -t core_but_merge < <(printf '%s\n' "${core[@]}" | grep -v "^$source_dir/core/merge/")
+break_rule "core/merge/ is included by tools/, never by the rest of core/" '"core/merge/' \
+    "${core_but_merge[@]}"
+break_rule "core/merge/ is included by tools/, never by editor/" '"core/merge/' "${editor[@]}"
+mapfile -t not_merge < <(printf '%s\n' "${not_tests[@]}" | grep -v "^$source_dir/core/merge/")
+break_rule "only core/merge/ includes libgit2" '<git2' "${not_merge[@]}"
 exit $broken

@@ -62,6 +62,7 @@ const Command& unpackCommand();
 const Command& packCommand();
 const Command& putCommand();
 const Command& diffCommand();
+const Command& mergeCommand();
 const Command& textCommand();
 const Command& findCommand();
 const Command& lspCommand();

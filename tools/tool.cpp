@@ -24,6 +24,7 @@ std::span<const std::reference_wrapper<const Command>> commands() {
         packCommand(),
         putCommand(),
         diffCommand(),
+        mergeCommand(),
         textCommand(),
         findCommand(),
         lspCommand(),
@@ -61,7 +62,8 @@ void printToolHelp(std::ostream& out) {
     out << "\nRun '" << ToolName << " COMMAND --help' for a command's details, '" << ToolName
         << " --version' for the version.\n"
         << "Exit codes: 0 done, 1 failed, 2 called wrongly (diff: 0 same, 1 different, 2 "
-           "trouble; find: 0 found, 1 nothing found, 2 trouble).\n";
+           "trouble; find: 0 found, 1 nothing found, 2 trouble; merge: 0 merged, 1 conflicts, 2 "
+           "trouble).\n";
 }
 
 int usageFailure(ToolStreams& streams, std::string_view what, std::string_view usage) {

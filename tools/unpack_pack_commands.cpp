@@ -10,6 +10,8 @@
 #include "tools/commands.h"
 #include "tools/event_file_tables.h"
 #include "tools/shared_options.h"
+#include "tools/shell_word.h"
+#include "tools/unpacked_folder_write.h"
 #include "tools/write_options.h"
 
 #include <algorithm>
@@ -41,27 +43,19 @@ bool isUnpackedFileName(const std::string& name) {
            name == PlatformFileName;
 }
 
-// A word for a POSIX shell, quoted so that no character in it has a meaning.
-std::string shellWord(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // Refuses a folder whose record files have the names of earlier versions,
 // with the command that gives them their names now.
 void refuseOldRecordFileNames(const std::string& folder, const std::vector<std::string>& names) {
     const auto old = std::ranges::find_if(names, isOldRecordFileName);
     if (old == names.end())
         return;
-    throw CommandFailure(pathIn(folder, *old) + ": record files are now named NNN" +
-                         std::string(RecordFileSuffix) + ", not NNN" +
-                         std::string(OldRecordFileSuffix) +
-                         "; nothing written; rename them all with: " + "(cd " + shellWord(folder) +
-                         " && for f in *.txt; do case ${f%.txt} in *[!0-9A-F]*|?|?"
-                         "?) ;; *) mv -- \"$f\" "
-                         "\"${f%.txt}.mgs\";; esac; done)");
+    throw CommandFailure(
+        pathIn(folder, *old) + ": record files are now named NNN" + std::string(RecordFileSuffix) +
+        ", not NNN" + std::string(OldRecordFileSuffix) +
+        "; nothing written; rename them all with: " + "(cd " + quotedForShell(folder) +
+        " && for f in *.txt; do case ${f%.txt} in *[!0-9A-F]*|?|?"
+        "?) ;; *) mv -- \"$f\" "
+        "\"${f%.txt}.mgs\";; esac; done)");
 }
 
 // Makes the folder name in parent, when missing, and opens it.
@@ -90,13 +84,11 @@ void removeIn(const OpenFolder& folder, const std::string& name) {
                              ": cannot remove the file: " + std::strerror(errno));
 }
 
-int runUnpack(const CommandLine& line, ToolStreams& streams) {
-    const bool isPSP = line.has(PspOption.name);
-    const bool breakHardLinks = line.has(BreakHardLinksOption.name);
-    const std::string& eventPath = line.arguments[1];
-    const std::string folderPath = withoutEndingSlashes(line.arguments[2]);
-    const std::unique_ptr<EventFileText> text = eventFileTextIn(line.arguments[0], true, streams);
-    const std::string file = readInputFile(eventPath, streams.in);
+} // namespace
+
+void writeUnpackedFolder(const std::string& path, const UnpackedFolderWrite& how,
+                         const UnpackedFiles& files, ToolStreams& streams) {
+    const std::string folderPath = withoutEndingSlashes(path);
     // FOLDER is written in its parent's lock, through descriptors taken once:
     // a link to FOLDER is followed here, and never again.
     const ResolvedPath resolved = resolvePath(folderPath);
@@ -106,13 +98,13 @@ int runUnpack(const CommandLine& line, ToolStreams& streams) {
     std::vector<std::string> earlier = entriesOf(folder);
     std::erase_if(earlier, [](const std::string& name) { return !isUnpackedFileName(name); });
     std::ranges::sort(earlier);
-    if (!earlier.empty() && !line.has(ForceOption.name))
+    if (!earlier.empty() && !how.force)
         throw CommandFailure(folderPath + " already holds an unpacked event file (" +
                              earlier.front() + (earlier.size() > 1 ? ", ..." : "") +
-                             "); nothing written; --force replaces it");
+                             "); nothing written" + how.heldFolderHint);
     // --force replaces these: the event file read must not be one of them.
     for (const std::string& name : earlier)
-        refuseOutputOverInput(pathIn(folderPath, name), {eventPath});
+        refuseOutputOverInput(pathIn(folderPath, name), how.inputs);
     removeAbandonedTemporaries(folder);
     // Without its manifest the folder is known to be incomplete until the
     // last record is written: pack refuses it meanwhile.
@@ -124,10 +116,9 @@ int runUnpack(const CommandLine& line, ToolStreams& streams) {
         ReplaceOptions options;
         options.flush = flush;
         replaceInFolder(notesOn(streams), folder, name, pathIn(folderPath, name), contents, options,
-                        breakHardLinks);
+                        how.breakHardLinks);
     };
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
-    unpackEventFile(bytes, isPSP, *text, [&](const std::string& name, std::string contents) {
+    files([&](const std::string& name, std::string contents) {
         if (name == PlatformFileName) {
             manifest = std::move(contents);
             return;
@@ -143,6 +134,25 @@ int runUnpack(const CommandLine& line, ToolStreams& streams) {
         throw CommandFailure(folderPath +
                              ": cannot flush the folder to disk: " + std::strerror(error));
     write(std::string(PlatformFileName), manifest, true);
+}
+
+namespace {
+
+int runUnpack(const CommandLine& line, ToolStreams& streams) {
+    const std::string& eventPath = line.arguments[1];
+    const std::unique_ptr<EventFileText> text = eventFileTextIn(line.arguments[0], true, streams);
+    const std::string file = readInputFile(eventPath, streams.in);
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    writeUnpackedFolder(
+        line.arguments[2],
+        {line.has(ForceOption.name),
+         line.has(BreakHardLinksOption.name),
+         {eventPath},
+         "; --force replaces it"},
+        [&](const UnpackedFileWriter& write) {
+            unpackEventFile(bytes, line.has(PspOption.name), *text, write);
+        },
+        streams);
     return ExitSuccess;
 }
 

@@ -1,5 +1,6 @@
 #include "core/eventscript/instruction_set.h"
 
+#include "core/eventscript/conflict_marker.h"
 #include "core/eventscript/parameter_value.h"
 #include "core/platform/utf8.h"
 
@@ -10,9 +11,10 @@ namespace margrove {
 namespace {
 
 // A name that stands in a line exactly as stored: nothing in it that the text
-// form reads as syntax, and no blank that trimming the line would take away.
+// form reads as syntax, no blank that trimming the line would take away, and
+// no start that makes the line a merge's conflict marker ("<<<<<<< x").
 bool nameFitsALine(std::string_view name) {
-    if (name.empty() || name.front() == '.')
+    if (name.empty() || name.front() == '.' || isConflictMarkerLine(std::string(name) + '('))
         return false;
     if (name.find_first_of("(),;") != std::string_view::npos)
         return false;

@@ -1,5 +1,6 @@
 #include "core/eventscript/line_encoder.h"
 
+#include "core/eventscript/conflict_marker.h"
 #include "core/eventscript/parameter_value.h"
 #include "core/eventscript/script_text.h"
 #include "core/platform/utf8.h"
@@ -73,6 +74,10 @@ public:
     EncodedLine encode() {
         if (!line_.empty() && line_.back() == u'\r')
             line_.remove_suffix(1);
+        if (isConflictMarkerLine(line_)) {
+            fail({0, line_.size()}, std::string(UnresolvedConflictMessage));
+            return std::move(result_);
+        }
         const Span content = trimmed(line_, {0, line_.size()});
         if (content.empty() || line_[content.begin] == u';')
             return std::move(result_);

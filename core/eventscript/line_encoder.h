@@ -33,7 +33,8 @@ struct EncodedLine {
 // unknown instruction (at the name), a wrong number of values (at the whole
 // argument list), a value not of its type (at the value), an instruction with
 // an Array parameter (at the name), a malformed directive (at the directive,
-// or at its faulty operand) and unparsable syntax around them.
+// or at its faulty operand) and unparsable syntax around them. A conflict marker
+// line is one fault, UnresolvedConflictMessage on the whole line.
 EncodedLine encodeLine(const InstructionSet& instructions, std::u16string_view line);
 
 } // namespace margrove

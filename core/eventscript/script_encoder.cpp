@@ -1,5 +1,6 @@
 #include "core/eventscript/script_encoder.h"
 
+#include "core/eventscript/conflict_marker.h"
 #include "core/eventscript/line_encoder.h"
 #include "core/platform/text_lines.h"
 #include "core/platform/utf8.h"
@@ -41,9 +42,11 @@ EncodedScript encodeScript(std::string_view text, const InstructionSet& instruct
     std::uint64_t length = 0;
     std::size_t overflowLine = 0;
     std::size_t lineNumber = 0;
+    bool holdsMarkers = false;
     std::u16string line;
     for (std::string_view lineText : textLines(text)) {
         ++lineNumber;
+        holdsMarkers = holdsMarkers || isConflictMarkerLine(lineText);
         utf8ToUtf16(lineText, line);
         EncodedLine encoded = encodeLine(instructions, line);
         for (ScriptLineError& error : encoded.errors) {
@@ -64,7 +67,8 @@ EncodedScript encodeScript(std::string_view text, const InstructionSet& instruct
                         script.record.begin() + static_cast<std::ptrdiff_t>(before));
         }
     }
-    if (overflowLine != 0) {
+    // Both sides of a conflict together say nothing of the resolved length.
+    if (overflowLine != 0 && !holdsMarkers) {
         script.errors.push_back({overflowLine, 1, 1, recordOverflowMessage(length, recordSize)});
     }
     std::ranges::stable_sort(script.errors, {}, &SourceError::line);

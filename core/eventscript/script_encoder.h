@@ -18,7 +18,8 @@ struct EncodedScript {
 
 // Encodes UTF-8 script text (lines as textLines() splits them; a malformed
 // byte reads as U+FFFD) line by line into one record of recordSize bytes. Every fault is
-// reported, a script longer than the record with its byte count; never more
+// reported, a script longer than the record with its byte count (unless it holds a
+// conflict marker line, which leaves its length open); never more
 // than the record is allocated, whatever a ".zero" line asks for.
 EncodedScript encodeScript(std::string_view text, const InstructionSet& instructions,
                            std::size_t recordSize);

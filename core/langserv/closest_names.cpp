@@ -1,5 +1,6 @@
 #include "core/langserv/closest_names.h"
 
+#include "core/langserv/conflict_markers.h"
 #include "core/langserv/script_line_parts.h"
 #include "core/platform/ascii_case.h"
 #include "core/platform/utf8.h"
@@ -54,6 +55,8 @@ std::vector<std::string> closestOf(std::span<const std::string> known, std::stri
 std::vector<NameFix> unknownNameFixes(const ScriptDocument& document, std::size_t firstLine,
                                       std::size_t lastLine, PositionEncoding encoding) {
     std::vector<NameFix> fixes;
+    if (holdsConflictMarkers(document))
+        return fixes;
     const InstructionSet& instructions = document.language().instructions;
     for (std::size_t index = firstLine; index <= lastLine && index < document.lineCount();
          ++index) {

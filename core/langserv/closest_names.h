@@ -25,7 +25,8 @@ struct NameFix {
 };
 
 // The fixes for the unknown instruction names on the lines from firstLine
-// to lastLine, three closest names each.
+// to lastLine, three closest names each; none while the document holds a
+// conflict marker, whose sides may name what the other lacks.
 std::vector<NameFix> unknownNameFixes(const ScriptDocument& document, std::size_t firstLine,
                                       std::size_t lastLine, PositionEncoding encoding);
 

@@ -1,6 +1,7 @@
 #include "core/langserv/document_diagnostics.h"
 
 #include "core/eventscript/script_encoder.h"
+#include "core/langserv/conflict_markers.h"
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ std::vector<Diagnostic> documentDiagnostics(const ScriptDocument& document,
                                    error.message});
         }
     }
+    if (holdsConflictMarkers(document))
+        return diagnostics;
     if (const std::optional<std::size_t> beyond = document.firstLineBeyond(recordSize)) {
         const std::u16string line = document.line(*beyond);
         diagnostics.push_back(

@@ -15,7 +15,8 @@ struct Diagnostic {
 // The encoder's faults of every line, on the characters the editor's red wave
 // marks (a fault between two characters on the one after it, or on the last),
 // then, when the script is longer than recordSize, the encoder's overflow
-// fault on the first character of the first line that does not fit.
+// fault on the first character of the first line that does not fit (not while
+// the script holds a conflict marker).
 std::vector<Diagnostic> documentDiagnostics(const ScriptDocument& document,
                                             std::uint64_t recordSize, PositionEncoding encoding);
 

@@ -113,10 +113,12 @@ TEST_F(WriterSafety, EveryWritingCommandWaitsForTheFoldersLock) {
         {"pack", unpacked, out},
         {"encode", script, out},
         {"unpack", "--force", events, unpacked},
+        {"merge", events, events, events, out},
     };
     for (const auto& words : commands) {
         const ToolRun refused = run(words);
-        EXPECT_EQ(refused.code, 1) << words[0];
+        // merge's trouble is 2, as diff's is.
+        EXPECT_EQ(refused.code, words[0] == "merge" ? 2 : 1) << words[0];
         EXPECT_NE(refused.err.find("another margrove-lists is writing in " + folder.path()),
                   std::string::npos)
             << refused.err;
