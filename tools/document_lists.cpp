@@ -112,17 +112,16 @@ std::size_t ListsForDocuments::recordSize(const std::optional<std::string>& docu
     }
     if (psp_)
         return eventRecordSize(true);
-    // Only the PSP key is needed: read once, and again when mg.ini changes.
+    // Only the PSP key is needed: read as far as its line, once, and again
+    // when mg.ini changes.
     const std::string settingsPath = settingsPathIn(folderPath);
     const auto stamp = fileStamp(settingsPath);
     if (!stamp) {
         folder.settingsStamp.reset();
         folder.settingsPsp = false;
     } else if (stamp != folder.settingsStamp) {
-        EditorSettingsRecord settings;
-        readSettings(IniFile(settingsPath), settings);
         folder.settingsStamp = stamp;
-        folder.settingsPsp = settings.IsPSP;
+        folder.settingsPsp = readPlatformSetting(IniFile(settingsPath));
     }
     return eventRecordSize(folder.settingsPsp);
 }
