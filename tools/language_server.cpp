@@ -57,11 +57,6 @@ std::string documentUri(const json& params) {
     return params.at("textDocument").at("uri").get<std::string>();
 }
 
-// A URI as a log line shows it: no control byte reaches a terminal.
-std::string shownUri(std::string_view uri) {
-    return escapedName(uri);
-}
-
 // Whether an id is one that a request may have: an integer of 64 bits or a
 // string (or null, which JSON-RPC allows).
 bool isRequestId(const json& id) {
@@ -130,7 +125,8 @@ void LanguageServer::cancel(const json& params) {
 }
 
 const LanguageServer::Method* LanguageServer::methodNamed(std::string_view name) {
-    // Requests, then notifications; those without params take none in the protocol.
+    // Requests, then notifications; takesParams is false where the protocol
+    // gives a method no params.
     static const std::map<std::string_view, Method> methods = [] {
         std::map<std::string_view, Method> table;
         for (const Method& method : {
@@ -273,7 +269,7 @@ void LanguageServer::open(const json& params) {
     const std::string& text = item.at("text").get_ref<const std::string&>();
     const DocumentUri named = readDocumentUri(uri);
     if (named.refused)
-        return log("textDocument/didOpen of " + shownUri(uri) +
+        return log("textDocument/didOpen of " + escapedName(uri) +
                    " refused: the URI holds a control character");
     // The lists first, so that the text is encoded once, with them.
     bool reloaded = false;
@@ -292,7 +288,7 @@ void LanguageServer::change(const json& params) {
     const std::string uri = documentUri(params);
     const auto found = documents_.find(uri);
     if (found == documents_.end())
-        return log(shownUri(uri) + ": a change of a document that is not open, ignored");
+        return log(escapedName(uri) + ": a change of a document that is not open, ignored");
     OpenDocument& document = found->second;
     // Every change is read before the first is made, so that a malformed one
     // leaves the text as it was.
@@ -322,7 +318,7 @@ void LanguageServer::change(const json& params) {
 void LanguageServer::close(const json& params) {
     const std::string uri = documentUri(params);
     if (documents_.erase(uri) == 0)
-        return log(shownUri(uri) + ": a close of a document that is not open, ignored");
+        return log(escapedName(uri) + ": a close of a document that is not open, ignored");
     releaseUnusedLists();
     // The client drops the closed document's diagnostics only when told.
     sendDiagnostics(uri, json::array());
@@ -347,13 +343,13 @@ void LanguageServer::refreshLists(const std::string& uri, OpenDocument& document
         document.script.setLanguage(language);
     if (changed) {
         if (lists.language)
-            log(shownUri(uri) + ": lists with " +
+            log(escapedName(uri) + ": lists with " +
                 std::to_string(
                     lists.language->instructions.decodableNamesStartingWith(u"").size()) +
                 " instructions" + (reloaded ? ", loaded again" : "") + ", records of " +
                 std::to_string(lists.recordSize) + " bytes");
         else
-            log(shownUri(uri) + ": no lists loaded");
+            log(escapedName(uri) + ": no lists loaded");
     }
     document.lists = std::move(lists);
     // The other documents of a folder whose lists changed follow them.
@@ -535,9 +531,12 @@ TextPosition LanguageServer::clampedPosition(const std::string& uri, const OpenD
                                              const RequestedPosition& requested) {
     const TextPosition at = document.script.clamped(requested.at, encoding_);
     if (requested.negative || at != requested.at)
-        log(shownUri(uri) + ": a position " +
-            (requested.negative ? "below 0" : "past the document's end") + " read as line " +
-            std::to_string(at.line) + ", character " + std::to_string(at.character));
+        log(escapedName(uri) + ": a position " +
+            (requested.negative                                 ? "below 0"
+             : requested.at.line >= document.script.lineCount() ? "past the document's end"
+                                                                : "past its line's end") +
+            " read as line " + std::to_string(at.line) + ", character " +
+            std::to_string(at.character));
     return at;
 }
 

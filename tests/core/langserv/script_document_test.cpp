@@ -88,6 +88,10 @@ struct LinesCase {
     std::vector<std::u16string> lines;
 };
 
+void PrintTo(const LinesCase& row, std::ostream* out) {
+    *out << ::testing::PrintToString(row.text);
+}
+
 class ScriptDocumentLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
 // Lines end as the encoder ends them: at LF, CR LF or a lone CR; a
@@ -123,6 +127,10 @@ struct ClampCase {
     TextPosition position;
     TextPosition clamped;
 };
+
+void PrintTo(const ClampCase& row, std::ostream* out) {
+    *out << row.position.line << ":" << row.position.character;
+}
 
 class ScriptDocumentClampTest : public ::testing::TestWithParam<ClampCase> {};
 
