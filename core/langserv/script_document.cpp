@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-// Hands each line of text, with its end (LF, CR LF or a lone CR), to take,
-// in order; the last line, possibly empty, has none.
+// Hands each line of text to take, in order, without its end (LF, CR LF or
+// a lone CR) and with it; the last line, possibly empty, has none.
 template <typename Take> void eachLine(std::string_view text, Take take) {
     std::size_t start = 0;
     for (;;) {
@@ -23,25 +23,18 @@ template <typename Take> void eachLine(std::string_view text, Take take) {
         const std::size_t end =
             carriageReturn == std::string_view::npos ? lineFeed : carriageReturn;
         if (end == std::string_view::npos)
-            return take(text.substr(start));
+            return take(text.substr(start), LineEnd::None);
         const bool crLf = text.compare(end, 2, "\r\n") == 0;
-        const std::size_t next = end + (crLf ? 2 : 1);
-        take(text.substr(start, next - start));
-        start = next;
+        take(text.substr(start, end - start), crLf                ? LineEnd::CrLf
+                                              : text[end] == '\r' ? LineEnd::Cr
+                                                                  : LineEnd::Lf);
+        start = end + (crLf ? 2 : 1);
     }
-}
-
-std::string_view withoutEnd(std::string_view line) {
-    if (line.ends_with('\n'))
-        line.remove_suffix(1);
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return line;
 }
 
 std::size_t lineCountOf(std::string_view text) {
     std::size_t count = 0;
-    eachLine(text, [&](std::string_view) { ++count; });
+    eachLine(text, [&](std::string_view, LineEnd) { ++count; });
     return count;
 }
 
@@ -53,8 +46,9 @@ ScriptDocument::ScriptDocument(std::string_view utf8Text,
     setText(utf8Text);
 }
 
-ScriptDocument::Line ScriptDocument::encoded(std::string_view text, std::size_t index) const {
-    std::string_view content = withoutEnd(text);
+ScriptDocument::Line ScriptDocument::encoded(std::string_view text, LineEnd end,
+                                             std::size_t index) const {
+    std::string_view content = text;
     // The encoder skips a byte-order mark at the start, and so do its faults' columns.
     if (index == 0 && content.starts_with(ByteOrderMark))
         content.remove_prefix(ByteOrderMark.size());
@@ -63,7 +57,7 @@ ScriptDocument::Line ScriptDocument::encoded(std::string_view text, std::size_t 
         line.errors.empty()
             ? nullptr
             : std::make_unique<const std::vector<ScriptLineError>>(std::move(line.errors));
-    return {LineText(text), std::move(errors), encodedLineEnd(0, line)};
+    return {LineText(text, end), std::move(errors), encodedLineEnd(0, line)};
 }
 
 void ScriptDocument::setText(std::string_view utf8Text) {
@@ -72,8 +66,9 @@ void ScriptDocument::setText(std::string_view utf8Text) {
     lines_.clear();
     lines_.shrink_to_fit();
     lines_.reserve(lineCountOf(utf8Text));
-    eachLine(utf8Text,
-             [&](std::string_view line) { lines_.push_back(encoded(line, lines_.size())); });
+    eachLine(utf8Text, [&](std::string_view line, LineEnd end) {
+        lines_.push_back(encoded(line, end, lines_.size()));
+    });
     faultyLines_ = countFaulty(0, lines_.size());
     ends_.assign(lines_.size(), 0);
     sumFrom(0, lines_.size());
@@ -100,13 +95,14 @@ void ScriptDocument::replace(TextRange range, std::string_view utf8Text,
     std::string joined = utf16ToUtf8(std::u16string_view(before).substr(0, startColumn));
     joined += utf8Text;
     joined += utf16ToUtf8(std::u16string_view(after).substr(endColumn));
+    joined += lineEndText(lines_[last].text.end());
     // A LF right after a line that ends in a lone CR makes the two one CR LF.
-    if (first > 0 && joined.starts_with('\n') && lines_[first - 1].text.view().ends_with('\r')) {
+    if (first > 0 && joined.starts_with('\n') && lines_[first - 1].text.end() == LineEnd::Cr) {
         --first;
-        joined.insert(0, lines_[first].text.view());
+        joined.insert(0, std::string(lines_[first].text.view()) + "\r");
     }
-    std::vector<std::string_view> pieces;
-    eachLine(joined, [&](std::string_view line) { pieces.push_back(line); });
+    std::vector<std::pair<std::string_view, LineEnd>> pieces;
+    eachLine(joined, [&](std::string_view line, LineEnd end) { pieces.emplace_back(line, end); });
     // Before a line that stays, the text ends with a line's end: no line follows it.
     if (last + 1 < lines_.size())
         pieces.pop_back();
@@ -115,14 +111,14 @@ void ScriptDocument::replace(TextRange range, std::string_view utf8Text,
     faultyLines_ -= countFaulty(first, first + replaced);
     const std::size_t kept = std::min(replaced, pieces.size());
     for (std::size_t i = 0; i < kept; ++i)
-        at[static_cast<std::ptrdiff_t>(i)] = encoded(pieces[i], first + i);
+        at[static_cast<std::ptrdiff_t>(i)] = encoded(pieces[i].first, pieces[i].second, first + i);
     if (pieces.size() < replaced) {
         lines_.erase(at + static_cast<std::ptrdiff_t>(kept),
                      at + static_cast<std::ptrdiff_t>(replaced));
     } else {
         std::vector<Line> added;
         for (std::size_t i = kept; i < pieces.size(); ++i)
-            added.push_back(encoded(pieces[i], first + i));
+            added.push_back(encoded(pieces[i].first, pieces[i].second, first + i));
         lines_.insert(at + static_cast<std::ptrdiff_t>(kept),
                       std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     }
@@ -154,7 +150,7 @@ void ScriptDocument::sumFrom(std::size_t index, std::size_t changedEnd) {
 }
 
 std::u16string ScriptDocument::storedLine(std::size_t index) const {
-    return utf8ToUtf16(withoutEnd(lines_[index].text.view()));
+    return utf8ToUtf16(lines_[index].text.view());
 }
 
 std::size_t ScriptDocument::markUnits(std::size_t index) const {
@@ -199,8 +195,10 @@ TextPosition ScriptDocument::positionOf(std::size_t line, std::size_t column,
 
 std::string ScriptDocument::text() const {
     std::string text;
-    for (const Line& line : lines_)
+    for (const Line& line : lines_) {
         text += line.text.view();
+        text += lineEndText(line.text.end());
+    }
     return text;
 }
 

@@ -15,8 +15,8 @@
 namespace margrove {
 
 // A script text open in a client, kept line by line (lines end at LF, CR LF or
-// a lone CR, as the encoder reads them; the end stays in the text and is no
-// character of the line) with each line's encoder result and the prefix sums
+// a lone CR, as the encoder reads them; the end is kept beside the text and
+// is no character of the line) with each line's encoder result and the prefix sums
 // of the lines' bytes, so that an edit re-encodes only the lines it touches.
 // A byte-order mark at the start counts in the client's positions only: the
 // lines and columns the services see, and the encoder, skip it.
@@ -67,9 +67,9 @@ private:
         std::unique_ptr<const std::vector<ScriptLineError>> errors; // none for a good line
         std::uint64_t bytes = 0;
     };
-    // The line at index, its text given with its end.
-    Line encoded(std::string_view text, std::size_t index) const;
-    // The line's text without its end, a byte-order mark kept.
+    // The line at index, its text given without its end.
+    Line encoded(std::string_view text, LineEnd end, std::size_t index) const;
+    // The line's text, a byte-order mark kept.
     std::u16string storedLine(std::size_t index) const;
     // The UTF-16 units of a byte-order mark at the line's start: 1 or 0.
     std::size_t markUnits(std::size_t index) const;
