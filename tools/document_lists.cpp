@@ -3,6 +3,7 @@
 #include "core/events/event_record.h"
 #include "core/eventscript/folder_manifest.h"
 #include "core/platform/ansi_code_page.h"
+#include "core/platform/escaped_name.h"
 #include "core/platform/io_error.h"
 #include "core/platform/whole_file.h"
 #include "core/reflists/list_files.h"
@@ -21,16 +22,19 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A file's size and modification time, nothing when it cannot be looked at.
+std::optional<std::pair<long long, long long>> fileStamp(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::pair<long long, long long>(info.st_size, info.st_mtim.tv_sec * 1000000000LL +
+                                                             info.st_mtim.tv_nsec);
+}
+
 std::vector<std::optional<std::pair<long long, long long>>> listStamps(const std::string& folder) {
     std::vector<std::optional<std::pair<long long, long long>>> stamps;
-    for (const ListFileSpec& file : listFiles()) {
-        struct stat info {};
-        if (::stat((folder + "/" + file.path).c_str(), &info) != 0)
-            stamps.emplace_back();
-        else
-            stamps.emplace_back(std::pair<long long, long long>(
-                info.st_size, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec));
-    }
+    for (const ListFileSpec& file : listFiles())
+        stamps.push_back(fileStamp(folder + "/" + file.path));
     return stamps;
 }
 
@@ -57,15 +61,15 @@ std::vector<std::string> foldersAbove(const std::string& path) {
     return folders;
 }
 
-const ListsForDocuments::LoadedFolder* ListsForDocuments::unchanged(const std::string& folder) {
+ListsForDocuments::LoadedFolder* ListsForDocuments::unchanged(const std::string& folder) {
     const auto found = folders_.find(folder);
     if (found == folders_.end() || found->second.watch->mayHaveChanged())
         return nullptr;
     return &found->second;
 }
 
-const ListsForDocuments::LoadedFolder& ListsForDocuments::loaded(const std::string& folder,
-                                                                 bool& reloaded) {
+ListsForDocuments::LoadedFolder& ListsForDocuments::loaded(const std::string& folder,
+                                                           bool& reloaded) {
     const auto found = folders_.find(folder);
     if (found != folders_.end() && found->second.stamps == listStamps(folder))
         return found->second;
@@ -85,28 +89,41 @@ const ListsForDocuments::LoadedFolder& ListsForDocuments::loaded(const std::stri
 }
 
 std::size_t ListsForDocuments::recordSize(const std::optional<std::string>& documentPath,
-                                          const std::string& folder) const {
+                                          LoadedFolder& folder, const std::string& folderPath,
+                                          std::optional<std::string>& platformFault) const {
     if (documentPath) {
-        // The nearest manifest decides; one that cannot be read or says
-        // nothing sensible leaves the choice to the rules after it.
+        // The nearest manifest decides; one that cannot be used gives PSX, and says so.
         for (const std::string& above : foldersAbove(*documentPath)) {
-            const WholeFile manifestFile = readWholeFile(above + "/platform.txt", 4096);
+            const std::string manifestPath = (above == "/" ? "" : above) + "/platform.txt";
+            const WholeFile manifestFile = readWholeFile(manifestPath, 4096);
             if (manifestFile.error == ENOENT || manifestFile.error == ENOTDIR)
                 continue;
             std::string fault;
-            const std::optional<FolderManifest> manifest =
-                manifestFile.error == 0 ? readFolderManifest(manifestFile.bytes, fault)
-                                        : std::nullopt;
-            if (manifest)
+            if (manifestFile.error != 0)
+                fault = inOutErrorText(inOutErrorCodeFromErrno(manifestFile.error));
+            else if (const std::optional<FolderManifest> manifest =
+                         readFolderManifest(manifestFile.bytes, fault))
                 return eventRecordSize(manifest->isPSP);
-            break;
+            platformFault = escapedName(manifestPath) + " cannot be used (" + fault +
+                            "); PSX was used: records of " +
+                            std::to_string(eventRecordSize(false)) + " bytes";
+            return eventRecordSize(false);
         }
     }
     if (psp_)
         return eventRecordSize(true);
-    EditorSettingsRecord settings;
-    readSettings(IniFile(settingsPathIn(folder)), settings);
-    return eventRecordSize(settings.IsPSP);
+    // Only the PSP key is needed: read as far as its line, once, and again
+    // when mg.ini changes.
+    const std::string settingsPath = settingsPathIn(folderPath);
+    const auto stamp = fileStamp(settingsPath);
+    if (!stamp) {
+        folder.settingsStamp.reset();
+        folder.settingsPsp = false;
+    } else if (stamp != folder.settingsStamp) {
+        folder.settingsStamp = stamp;
+        folder.settingsPsp = readPlatformSetting(IniFile(settingsPath));
+    }
+    return eventRecordSize(folder.settingsPsp);
 }
 
 DocumentLists ListsForDocuments::listsFor(const std::optional<std::string>& documentPath,
@@ -118,26 +135,40 @@ DocumentLists ListsForDocuments::listsFor(const std::optional<std::string>& docu
     else if (documentPath)
         candidates = foldersAbove(*documentPath);
     for (const std::string& folder : candidates) {
-        const LoadedFolder* quiet = unchanged(folder);
+        LoadedFolder* quiet = unchanged(folder);
         if (!quiet && !isFolder(folder + "/lists")) {
             lists.failures.push_back(folder + " (no lists/ folder)");
             continue;
         }
-        const LoadedFolder& load = quiet ? *quiet : loaded(folder, reloaded);
+        LoadedFolder& load = quiet ? *quiet : loaded(folder, reloaded);
         if (!load.language) {
             lists.failures.push_back(folder + " (" + load.failure + ")");
             break;
         }
         lists.folder = folder;
         lists.language = load.language;
-        lists.recordSize = lists.language == previous.language && previous.recordSize != 0
-                               ? previous.recordSize
-                               : recordSize(documentPath, folder);
+        if (lists.language == previous.language && previous.recordSize != 0) {
+            lists.recordSize = previous.recordSize;
+            lists.platformFault = previous.platformFault;
+        } else {
+            lists.recordSize = recordSize(documentPath, load, folder, lists.platformFault);
+        }
         return lists;
     }
     if (candidates.empty())
         lists.failures.push_back("no folder (the document is not a file and no DIR was given)");
     return lists;
+}
+
+void ListsForDocuments::keepOnly(const std::set<std::string>& inUse) {
+    std::erase_if(folders_, [&](const auto& entry) { return !inUse.contains(entry.first); });
+}
+
+std::vector<std::string> ListsForDocuments::keptFolders() const {
+    std::vector<std::string> kept;
+    for (const auto& [folder, load] : folders_)
+        kept.push_back(folder);
+    return kept;
 }
 
 } // namespace margrove::tools

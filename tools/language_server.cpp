@@ -3,15 +3,19 @@
 #include "core/langserv/closest_names.h"
 #include "core/langserv/completion_items.h"
 #include "core/langserv/document_diagnostics.h"
+#include "core/langserv/document_uri.h"
 #include "core/langserv/hover_help.h"
 #include "core/langserv/inlay_hints.h"
 #include "core/langserv/semantic_tokens.h"
 #include "core/langserv/signature_help.h"
 #include "core/platform/ansi_code_page.h"
+#include "core/platform/escaped_name.h"
 #include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
+#include "tools/lsp_message_parts.h"
 
 #include <array>
+#include <set>
 
 namespace margrove::tools {
 
@@ -49,18 +53,14 @@ std::shared_ptr<const ScriptLanguage> noLanguage() {
     return language;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string documentUri(const json& params) {
     return params.at("textDocument").at("uri").get<std::string>();
+}
+
+// Whether an id is one that a request may have: an integer of 64 bits or a
+// string (or null, which JSON-RPC allows).
+bool isRequestId(const json& id) {
+    return id.is_string() || id.is_number_integer() || id.is_null();
 }
 
 } // namespace
@@ -87,53 +87,67 @@ bool nestsDeeperThan(std::string_view text, std::size_t depth) {
     return false;
 }
 
-std::optional<std::string> pathOfFileUri(std::string_view uri) {
-    constexpr std::string_view Scheme = "file://";
-    if (!uri.starts_with(Scheme))
-        return std::nullopt;
-    uri.remove_prefix(Scheme.size());
-    if (uri.starts_with("localhost/"))
-        uri.remove_prefix(9);
-    if (!uri.starts_with('/'))
-        return std::nullopt;
-    std::string path;
-    for (std::size_t at = 0; at < uri.size(); ++at) {
-        if (uri[at] == '%' && at + 2 < uri.size() && hexValue(uri[at + 1]) >= 0 &&
-            hexValue(uri[at + 2]) >= 0) {
-            path += static_cast<char>(hexValue(uri[at + 1]) * 16 + hexValue(uri[at + 2]));
-            at += 2;
-        } else {
-            path += uri[at];
-        }
-    }
-    return path;
-}
-
 LanguageServer::LanguageServer(ListsForDocuments& lists, Sender send, Logger log)
     : lists_(lists), send_(std::move(send)), log_(std::move(log)) {}
 
 void LanguageServer::receive(std::string_view body) {
     if (nestsDeeperThan(body, MaxNesting)) {
-        queue_.push_back(
-            {json(), false,
-             "the message nests deeper than " + std::to_string(MaxNesting) + " levels"});
+        queue_.push_back({json(),
+                          false,
+                          "the message nests deeper than " + std::to_string(MaxNesting) + " levels",
+                          {}});
         return;
     }
     json message = json::parse(body, nullptr, false);
     if (message.is_discarded()) {
-        queue_.push_back({json(), false, "the message is not JSON"});
+        queue_.push_back({json(), false, "the message is not JSON", {}});
         return;
     }
-    if (message.is_object() && message.value("method", json()) == "$/cancelRequest") {
-        const json id = message.value("params", json::object()).value("id", json());
-        for (Queued& queued : queue_)
-            if (!queued.parseError && queued.message.is_object() &&
-                queued.message.contains("method") && queued.message.value("id", json()) == id &&
-                !id.is_null())
-                queued.cancelled = true;
-        return;
-    }
-    queue_.push_back({std::move(message), false, std::nullopt});
+    if (message.is_object() && message.value("method", json()) == "$/cancelRequest" &&
+        !message.contains("id"))
+        return cancel(message.contains("params") ? message["params"] : json());
+    std::optional<std::string> idText;
+    if (message.is_object() && message.contains("id") && message["id"].is_number_float())
+        idText = floatingIdText(body);
+    queue_.push_back({std::move(message), false, std::nullopt, std::move(idText)});
+}
+
+void LanguageServer::cancel(const json& params) {
+    if (!params.is_object() || !params.contains("id") ||
+        !(params["id"].is_string() || params["id"].is_number_integer()))
+        return log("$/cancelRequest ignored: its params are no object with an integer or "
+                   "string id");
+    const json& id = params["id"];
+    for (Queued& queued : queue_)
+        if (!queued.parseError && queued.message.is_object() && queued.message.contains("method") &&
+            queued.message.value("id", json()) == id)
+            queued.cancelled = true;
+}
+
+const LanguageServer::Method* LanguageServer::methodNamed(std::string_view name) {
+    // Requests, then notifications; takesParams is false where the protocol
+    // gives a method no params.
+    static const std::map<std::string_view, Method> methods = [] {
+        std::map<std::string_view, Method> table;
+        for (const Method& method : {
+                 Method{"initialize", &LanguageServer::initialize},
+                 Method{"shutdown", &LanguageServer::shutdown, nullptr, false},
+                 Method{"textDocument/hover", &LanguageServer::hover},
+                 Method{"textDocument/signatureHelp", &LanguageServer::signatureHelp},
+                 Method{"textDocument/completion", &LanguageServer::completion},
+                 Method{"textDocument/inlayHint", &LanguageServer::inlayHints},
+                 Method{"textDocument/semanticTokens/full", &LanguageServer::semanticTokens},
+                 Method{"textDocument/codeAction", &LanguageServer::codeActions},
+                 Method{"exit", nullptr, &LanguageServer::exit, false},
+                 Method{"textDocument/didOpen", nullptr, &LanguageServer::open},
+                 Method{"textDocument/didChange", nullptr, &LanguageServer::change},
+                 Method{"textDocument/didClose", nullptr, &LanguageServer::close},
+             })
+            table.emplace(method.name, method);
+        return table;
+    }();
+    const auto found = methods.find(name);
+    return found == methods.end() ? nullptr : &found->second;
 }
 
 void LanguageServer::processNext() {
@@ -146,7 +160,7 @@ void LanguageServer::processNext() {
         // A response to a request of ours: the server makes none.
         if (message.is_object() && message.contains("id") && !message.contains("result") &&
             !message.contains("error"))
-            sendError(message["id"], InvalidRequest, "a request without a method");
+            sendError(message["id"], InvalidRequest, "a request without a method", queued.idText);
         else if (!message.is_object())
             sendError(nullptr, InvalidRequest, "a message that is no JSON object");
         return;
@@ -158,67 +172,59 @@ void LanguageServer::processNext() {
     const json& params = found != message.end() ? *found : NoParams;
     if (!message.contains("id"))
         return handleNotification(method, params);
+    if (!isRequestId(message["id"]))
+        return sendError(message["id"], InvalidRequest,
+                         "a request id must be a string or an integer of 64 bits", queued.idText);
     if (queued.cancelled)
         return sendError(message["id"], RequestCancelled, "the request was cancelled");
-    handleRequest(message["id"], method, params);
+    handleRequest(queued, method, params);
 }
 
-void LanguageServer::handleRequest(const json& id, const std::string& method, const json& params) {
+void LanguageServer::handleRequest(const Queued& queued, const std::string& method,
+                                   const json& params) {
+    const json& id = queued.message["id"];
     if (shutDown_)
         return sendError(id, InvalidRequest, "the server has been shut down");
     if (!initialized_ && method != "initialize")
         return sendError(id, ServerNotInitialized, "the server is not initialized");
     if (initialized_ && method == "initialize")
         return sendError(id, InvalidRequest, "the server is already initialized");
+    const Method* known = methodNamed(method);
+    if (!known || !known->request)
+        return sendError(id, MethodNotFound, "unknown method " + method);
+    if (known->takesParams && !params.is_object())
+        return sendError(id, InvalidParams, "invalid parameters: the params are no object");
     try {
-        json result = answer(method, params);
-        if (result.is_discarded())
-            return sendError(id, MethodNotFound, "unknown method " + method);
+        json result = (this->*known->request)(params);
         send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
     } catch (const json::exception& error) {
         sendError(id, InvalidParams, std::string("invalid parameters: ") + error.what());
     }
 }
 
-json LanguageServer::answer(const std::string& method, const json& params) {
-    if (method == "initialize")
-        return initialize(params);
-    if (method == "shutdown") {
-        shutDown_ = true;
-        return nullptr;
+void LanguageServer::handleNotification(const std::string& method, const json& params) {
+    const Method* known = methodNamed(method);
+    // Other notifications, "$/" ones among them, may be ignored.
+    if (!known || !known->notification)
+        return;
+    if (method != "exit" && (!initialized_ || shutDown_))
+        return;
+    if (known->takesParams && !params.is_object())
+        return log(escapedName(method) + " ignored: its params are no object");
+    try {
+        (this->*known->notification)(params);
+    } catch (const json::exception& error) {
+        log(escapedName(method) + " ignored: " + error.what());
     }
-    if (method == "textDocument/hover")
-        return hover(params);
-    if (method == "textDocument/signatureHelp")
-        return signatureHelp(params);
-    if (method == "textDocument/completion")
-        return completion(params);
-    if (method == "textDocument/inlayHint")
-        return inlayHints(params);
-    if (method == "textDocument/semanticTokens/full")
-        return semanticTokens(params);
-    if (method == "textDocument/codeAction")
-        return codeActions(params);
-    return json(json::value_t::discarded);
 }
 
-void LanguageServer::handleNotification(const std::string& method, const json& params) {
-    if (method == "exit") {
-        exitCode_ = shutDown_ ? 0 : 1;
-        return;
-    }
-    if (!initialized_ || shutDown_)
-        return;
-    try {
-        if (method == "textDocument/didOpen")
-            open(params);
-        else if (method == "textDocument/didChange")
-            change(params);
-        else if (method == "textDocument/didClose")
-            documents_.erase(documentUri(params));
-    } catch (const json::exception& error) {
-        log(method + " ignored: " + error.what());
-    }
+json LanguageServer::shutdown(const json&) {
+    shutDown_ = true;
+    return nullptr;
+}
+
+void LanguageServer::exit(const json&) {
+    exitCode_ = shutDown_ ? 0 : 1;
 }
 
 json LanguageServer::initialize(const json& params) {
@@ -260,17 +266,21 @@ json LanguageServer::initialize(const json& params) {
 void LanguageServer::open(const json& params) {
     const json& item = params.at("textDocument");
     const std::string uri = item.at("uri");
-    const std::optional<std::string> path = pathOfFileUri(uri);
+    const std::string& text = item.at("text").get_ref<const std::string&>();
+    const DocumentUri named = readDocumentUri(uri);
+    if (named.refused)
+        return log("textDocument/didOpen of " + escapedName(uri) +
+                   " refused: the URI holds a control character");
     // The lists first, so that the text is encoded once, with them.
     bool reloaded = false;
-    DocumentLists lists = lists_.listsFor(path, {}, reloaded);
+    DocumentLists lists = lists_.listsFor(named.path, {}, reloaded);
     const std::shared_ptr<const ScriptLanguage> language =
         lists.language ? lists.language : noLanguage();
-    OpenDocument document{
-        path, {}, ScriptDocument(item.at("text").get_ref<const std::string&>(), language)};
+    OpenDocument document{named.path, {}, ScriptDocument(text, language)};
     documents_.erase(uri);
     auto& opened = documents_.emplace(uri, std::move(document)).first->second;
     refreshLists(uri, opened, reloaded);
+    releaseUnusedLists();
     publishDiagnostics(uri, opened);
 }
 
@@ -278,19 +288,48 @@ void LanguageServer::change(const json& params) {
     const std::string uri = documentUri(params);
     const auto found = documents_.find(uri);
     if (found == documents_.end())
-        return log(uri + ": a change of a document that is not open, ignored");
+        return log(escapedName(uri) + ": a change of a document that is not open, ignored");
     OpenDocument& document = found->second;
+    // Every change is read before the first is made, so that a malformed one
+    // leaves the text as it was.
+    struct Edit {
+        const std::string* text;
+        std::optional<std::pair<RequestedPosition, RequestedPosition>> range;
+    };
+    std::vector<Edit> edits;
     for (const json& change : params.at("contentChanges")) {
-        const std::string& text = change.at("text").get_ref<const std::string&>();
+        Edit& edit = edits.emplace_back(&change.at("text").get_ref<const std::string&>());
         if (change.contains("range"))
-            document.script.replace(
-                {positionIn(change["range"].at("start")), positionIn(change["range"].at("end"))},
-                text, encoding_);
-        else
-            document.script.setText(text);
+            edit.range.emplace(requestedPosition(change["range"].at("start")),
+                               requestedPosition(change["range"].at("end")));
     }
+    for (const Edit& edit : edits)
+        if (edit.range)
+            document.script.replace({clampedPosition(uri, document, edit.range->first),
+                                     clampedPosition(uri, document, edit.range->second)},
+                                    *edit.text, encoding_);
+        else
+            document.script.setText(*edit.text);
     refreshLists(uri, document, false);
+    releaseUnusedLists();
     publishDiagnostics(uri, document);
+}
+
+void LanguageServer::close(const json& params) {
+    const std::string uri = documentUri(params);
+    if (documents_.erase(uri) == 0)
+        return log(escapedName(uri) + ": a close of a document that is not open, ignored");
+    releaseUnusedLists();
+    // The client drops the closed document's diagnostics only when told.
+    sendDiagnostics(uri, json::array());
+}
+
+void LanguageServer::releaseUnusedLists() {
+    std::set<std::string> inUse;
+    for (const auto& [uri, document] : documents_)
+        if (document.lists.language)
+            inUse.insert(document.lists.folder);
+    lists_.keepOnly(inUse);
 }
 
 void LanguageServer::refreshLists(const std::string& uri, OpenDocument& document, bool reloaded) {
@@ -304,13 +343,13 @@ void LanguageServer::refreshLists(const std::string& uri, OpenDocument& document
         document.script.setLanguage(language);
     if (changed) {
         if (lists.language)
-            log(uri + ": lists with " +
+            log(escapedName(uri) + ": lists with " +
                 std::to_string(
                     lists.language->instructions.decodableNamesStartingWith(u"").size()) +
                 " instructions" + (reloaded ? ", loaded again" : "") + ", records of " +
                 std::to_string(lists.recordSize) + " bytes");
         else
-            log(uri + ": no lists loaded");
+            log(escapedName(uri) + ": no lists loaded");
     }
     document.lists = std::move(lists);
     // The other documents of a folder whose lists changed follow them.
@@ -327,22 +366,32 @@ void LanguageServer::refreshLists(const std::string& uri, OpenDocument& document
 
 void LanguageServer::publishDiagnostics(const std::string& uri, const OpenDocument& document) {
     json diagnostics = json::array();
+    const auto add = [&](const TextRange& range, const std::string& message) {
+        diagnostics.push_back({{"range", rangeJson(range)},
+                               {"severity", 1},
+                               {"source", ToolName},
+                               {"message", message}});
+    };
     if (!document.lists.language) {
         std::string message = "no lists loaded; looked in:";
         for (const std::string& failure : document.lists.failures)
             message += "\n" + failure;
-        diagnostics.push_back({{"range", rangeJson({{0, 0}, {0, 0}})},
-                               {"severity", 1},
-                               {"source", ToolName},
-                               {"message", message}});
+        add({{0, 0}, {0, 0}}, message);
     } else {
+        const std::optional<std::string>& platformFault = document.lists.platformFault;
+        if (platformFault)
+            add({document.script.positionOf(0, 0, encoding_),
+                 document.script.positionOf(0, document.script.line(0).size(), encoding_)},
+                *platformFault);
         for (const Diagnostic& diagnostic :
-             documentDiagnostics(document.script, document.lists.recordSize, encoding_))
-            diagnostics.push_back({{"range", rangeJson(diagnostic.range)},
-                                   {"severity", 1},
-                                   {"source", ToolName},
-                                   {"message", diagnostic.message}});
+             documentDiagnostics(document.script, document.lists.recordSize, encoding_,
+                                 MaxDiagnostics - (platformFault ? 1 : 0)))
+            add(diagnostic.range, diagnostic.message);
     }
+    sendDiagnostics(uri, diagnostics);
+}
+
+void LanguageServer::sendDiagnostics(const std::string& uri, const json& diagnostics) {
     // Sent after every keystroke, so written out here rather than built as a
     // JSON object first: the same text, members in nlohmann's (sorted) order.
     send_(
@@ -362,8 +411,8 @@ json LanguageServer::hover(const json& params) {
     const OpenDocument* document = served(params);
     if (!document)
         return nullptr;
-    const std::optional<HoverHelp> help =
-        hoverHelp(document->script, positionIn(params.at("position")), encoding_);
+    const std::optional<HoverHelp> help = hoverHelp(
+        document->script, positionIn(params, *document, params.at("position")), encoding_);
     if (!help)
         return nullptr;
     std::string text = help->structure;
@@ -380,8 +429,8 @@ json LanguageServer::signatureHelp(const json& params) {
     const OpenDocument* document = served(params);
     if (!document)
         return nullptr;
-    const std::optional<SignatureHelp> help =
-        margrove::signatureHelp(document->script, positionIn(params.at("position")), encoding_);
+    const std::optional<SignatureHelp> help = margrove::signatureHelp(
+        document->script, positionIn(params, *document, params.at("position")), encoding_);
     if (!help)
         return nullptr;
     json parameters = json::array();
@@ -403,7 +452,8 @@ json LanguageServer::completion(const json& params) {
     if (!document)
         return items;
     const Completions found =
-        completions(document->script, positionIn(params.at("position")), encoding_, snippets_);
+        completions(document->script, positionIn(params, *document, params.at("position")),
+                    encoding_, snippets_);
     for (const CompletionItem& item : found.items)
         items.push_back(
             {{"label", item.label},
@@ -420,10 +470,9 @@ json LanguageServer::inlayHints(const json& params) {
     json hints = json::array();
     if (!document)
         return hints;
-    const json& range = params.at("range");
+    const TextRange lines = rangeIn(params, *document);
     for (const InlayHint& hint :
-         margrove::inlayHints(document->script, range.at("start").at("line").get<std::size_t>(),
-                              range.at("end").at("line").get<std::size_t>(), encoding_)) {
+         margrove::inlayHints(document->script, lines.start.line, lines.end.line, encoding_)) {
         json shown = {{"position", positionJson(hint.position)},
                       {"label", hint.label},
                       {"paddingRight", true}};
@@ -459,10 +508,9 @@ json LanguageServer::codeActions(const json& params) {
     if (!document)
         return actions;
     const std::string uri = documentUri(params);
-    const json& range = params.at("range");
+    const TextRange lines = rangeIn(params, *document);
     for (const NameFix& fix :
-         unknownNameFixes(document->script, range.at("start").at("line").get<std::size_t>(),
-                          range.at("end").at("line").get<std::size_t>(), encoding_))
+         unknownNameFixes(document->script, lines.start.line, lines.end.line, encoding_))
         actions.push_back(
             {{"title", "Replace '" + fix.unknownName + "' with '" + fix.replacement + "'"},
              {"kind", "quickfix"},
@@ -472,8 +520,35 @@ json LanguageServer::codeActions(const json& params) {
     return actions;
 }
 
-TextPosition LanguageServer::positionIn(const json& position) const {
-    return {position.at("line").get<std::size_t>(), position.at("character").get<std::size_t>()};
+LanguageServer::RequestedPosition LanguageServer::requestedPosition(const json& position) {
+    RequestedPosition requested;
+    requested.at = {positionCoordinate(position.at("line"), requested.negative),
+                    positionCoordinate(position.at("character"), requested.negative)};
+    return requested;
+}
+
+TextPosition LanguageServer::clampedPosition(const std::string& uri, const OpenDocument& document,
+                                             const RequestedPosition& requested) {
+    const TextPosition at = document.script.clamped(requested.at, encoding_);
+    if (requested.negative || at != requested.at)
+        log(escapedName(uri) + ": a position " +
+            (requested.negative                                 ? "below 0"
+             : requested.at.line >= document.script.lineCount() ? "past the document's end"
+                                                                : "past its line's end") +
+            " read as line " + std::to_string(at.line) + ", character " +
+            std::to_string(at.character));
+    return at;
+}
+
+TextPosition LanguageServer::positionIn(const json& params, const OpenDocument& document,
+                                        const json& position) {
+    return clampedPosition(documentUri(params), document, requestedPosition(position));
+}
+
+TextRange LanguageServer::rangeIn(const json& params, const OpenDocument& document) {
+    const json& range = params.at("range");
+    return {positionIn(params, document, range.at("start")),
+            positionIn(params, document, range.at("end"))};
 }
 
 json LanguageServer::positionJson(TextPosition position) const {
@@ -488,8 +563,13 @@ void LanguageServer::send(const json& message) {
     send_(message.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void LanguageServer::sendError(const json& id, int code, const std::string& message) {
-    send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+void LanguageServer::sendError(const json& id, int code, const std::string& message,
+                               const std::optional<std::string>& idText) {
+    // Members in nlohmann's (sorted) order, the id as the request wrote it.
+    const json error = {{"code", code}, {"message", message}};
+    send_(R"({"error":)" + error.dump(-1, ' ', false, json::error_handler_t::replace) +
+          R"(,"id":)" + idText.value_or(id.dump(-1, ' ', false, json::error_handler_t::replace)) +
+          R"(,"jsonrpc":"2.0"})");
 }
 
 void LanguageServer::log(const std::string& line) {

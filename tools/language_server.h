@@ -38,25 +38,40 @@ private:
         nlohmann::json message;
         bool cancelled = false;
         std::optional<std::string> parseError;
+        std::optional<std::string> idText; // a floating-point id, as written
     };
+    // One method the server knows: a request's or a notification's handler.
+    struct Method {
+        std::string_view name;
+        nlohmann::json (LanguageServer::*request)(const nlohmann::json& params) = nullptr;
+        void (LanguageServer::*notification)(const nlohmann::json& params) = nullptr;
+        bool takesParams = true; // false: any params are ignored
+    };
+    static const Method* methodNamed(std::string_view name);
     struct OpenDocument {
         std::optional<std::string> path;
         DocumentLists lists;
         ScriptDocument script;
     };
 
-    void handleRequest(const nlohmann::json& id, const std::string& method,
+    void handleRequest(const Queued& queued, const std::string& method,
                        const nlohmann::json& params);
     void handleNotification(const std::string& method, const nlohmann::json& params);
-    nlohmann::json answer(const std::string& method, const nlohmann::json& params);
+    void cancel(const nlohmann::json& params);
 
     nlohmann::json initialize(const nlohmann::json& params);
+    nlohmann::json shutdown(const nlohmann::json& params);
+    void exit(const nlohmann::json& params);
     void open(const nlohmann::json& params);
     void change(const nlohmann::json& params);
+    void close(const nlohmann::json& params);
+    // Frees the tables of the lists that no open document uses.
+    void releaseUnusedLists();
     // Looks at the document's lists again (reloaded: tables already loaded
     // again for it), following any change.
     void refreshLists(const std::string& uri, OpenDocument& document, bool reloaded);
     void publishDiagnostics(const std::string& uri, const OpenDocument& document);
+    void sendDiagnostics(const std::string& uri, const nlohmann::json& diagnostics);
 
     nlohmann::json hover(const nlohmann::json& params);
     nlohmann::json signatureHelp(const nlohmann::json& params);
@@ -67,12 +82,27 @@ private:
 
     // The open document a request names, when it has lists.
     OpenDocument* served(const nlohmann::json& params);
-    TextPosition positionIn(const nlohmann::json& position) const;
+    // A position as a message gives it, before it is clamped into the document.
+    struct RequestedPosition {
+        TextPosition at;
+        bool negative = false; // a line or character below 0, read as 0
+    };
+    static RequestedPosition requestedPosition(const nlohmann::json& position);
+    // The position clamped into the document, with a log line when it was not in it.
+    TextPosition clampedPosition(const std::string& uri, const OpenDocument& document,
+                                 const RequestedPosition& requested);
+    // A position of the document that params name, clamped into it.
+    TextPosition positionIn(const nlohmann::json& params, const OpenDocument& document,
+                            const nlohmann::json& position);
+    // The "range" of params, clamped into the document.
+    TextRange rangeIn(const nlohmann::json& params, const OpenDocument& document);
     nlohmann::json positionJson(TextPosition position) const;
     nlohmann::json rangeJson(const TextRange& range) const;
 
     void send(const nlohmann::json& message);
-    void sendError(const nlohmann::json& id, int code, const std::string& message);
+    // idText: the id as written, for an id that JSON values cannot keep exactly.
+    void sendError(const nlohmann::json& id, int code, const std::string& message,
+                   const std::optional<std::string>& idText = std::nullopt);
     void log(const std::string& line);
 
     ListsForDocuments& lists_;
@@ -90,8 +120,5 @@ private:
 // Whether a JSON text nests arrays and objects deeper than depth, counted
 // outside strings, without parsing it.
 bool nestsDeeperThan(std::string_view text, std::size_t depth);
-
-// The path of a "file:" URI, percent escapes decoded; nothing for another URI.
-std::optional<std::string> pathOfFileUri(std::string_view uri);
 
 } // namespace margrove::tools

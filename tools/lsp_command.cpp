@@ -82,10 +82,13 @@ const Command& lspCommand() {
         "Lists: DIR/lists/*.lst when DIR is given, else, for each document, the\n"
         "lists/ of the nearest folder at or above the document's that holds one.\n"
         "A document without lists gets one diagnostic naming every folder looked\n"
-        "in and why each failed. Tables load once per folder, and again when a\n"
-        "list file's size or modification time changes.\n\n"
+        "in and why each failed. Tables load once per folder, again when a list\n"
+        "file's size or modification time changes, and are freed when no open\n"
+        "document uses them.\n\n"
         "Record size, for each document: the nearest platform.txt at or above it,\n"
-        "else --psp, else the PSP key of mg.ini in the lists' folder, else PSX.\n\n" +
+        "else --psp, else the PSP key of mg.ini in the lists' folder, else PSX. A\n"
+        "platform.txt that cannot be used gives PSX, and a diagnostic on the first\n"
+        "line that names it.\n\n" +
         optionsHelp(9, {PspHelp}) +
         "\n"
         "The server never writes a file. Exit codes: 0 after 'shutdown' and\n"

@@ -7,13 +7,40 @@
 
 namespace margrove {
 
+namespace {
+
+std::string moreFaultsMessage(std::size_t lines) {
+    return std::to_string(lines) +
+           (lines == 1 ? " more line has faults" : " more lines have faults");
+}
+
+// The line's first character, or its start when it is empty.
+TextRange firstCharacter(const ScriptDocument& document, std::size_t index,
+                         PositionEncoding encoding) {
+    return {document.positionOf(index, 0, encoding),
+            document.positionOf(index, document.line(index).empty() ? 0 : 1, encoding)};
+}
+
+} // namespace
+
 std::vector<Diagnostic> documentDiagnostics(const ScriptDocument& document,
-                                            std::uint64_t recordSize, PositionEncoding encoding) {
+                                            std::uint64_t recordSize, PositionEncoding encoding,
+                                            std::size_t most) {
     std::vector<Diagnostic> diagnostics;
+    const std::optional<std::size_t> beyond =
+        holdsConflictMarkers(document) ? std::nullopt : document.firstLineBeyond(recordSize);
+    const std::size_t room = most - (beyond && most > 0 ? 1 : 0);
     std::size_t faultyLeft = document.faultyLineCount();
     for (std::size_t index = 0; faultyLeft > 0 && index < document.lineCount(); ++index) {
-        if (document.errors(index).empty())
+        const std::size_t count = document.errors(index).size();
+        if (count == 0)
             continue;
+        // A line's faults go whole, with room left for the count of the lines after it.
+        if (diagnostics.size() + count + (faultyLeft > 1 ? 1 : 0) > room) {
+            diagnostics.push_back(
+                {firstCharacter(document, index, encoding), moreFaultsMessage(faultyLeft)});
+            break;
+        }
         --faultyLeft;
         const std::u16string line = document.line(index);
         for (const ScriptLineError& error : document.errors(index)) {
@@ -25,14 +52,9 @@ std::vector<Diagnostic> documentDiagnostics(const ScriptDocument& document,
                                    error.message});
         }
     }
-    if (holdsConflictMarkers(document))
-        return diagnostics;
-    if (const std::optional<std::size_t> beyond = document.firstLineBeyond(recordSize)) {
-        const std::u16string line = document.line(*beyond);
-        diagnostics.push_back(
-            {{{*beyond, 0}, document.positionOf(*beyond, line.empty() ? 0 : 1, encoding)},
-             recordOverflowMessage(document.length(), recordSize)});
-    }
+    if (beyond)
+        diagnostics.push_back({firstCharacter(document, *beyond, encoding),
+                               recordOverflowMessage(document.length(), recordSize)});
     return diagnostics;
 }
 

@@ -3,6 +3,7 @@
 #include "core/langserv/script_line_parts.h"
 #include "core/platform/utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace margrove {
@@ -45,8 +46,11 @@ void addParameterNames(const ScriptDocument& document, std::size_t index, Positi
 std::vector<InlayHint> inlayHints(const ScriptDocument& document, std::size_t firstLine,
                                   std::size_t lastLine, PositionEncoding encoding) {
     std::vector<InlayHint> hints;
-    for (std::size_t index = firstLine; index <= lastLine && index < document.lineCount();
-         ++index) {
+    if (firstLine >= document.lineCount())
+        return hints;
+    const std::size_t end =
+        std::min({lastLine, document.lineCount() - 1, firstLine + (MaxInlayHintLines - 1)});
+    for (std::size_t index = firstLine; index <= end; ++index) {
         hints.push_back(
             {{index, 0}, offsetText(document.lineOffset(index)), InlayHintKind::Offset});
         addParameterNames(document, index, encoding, hints);

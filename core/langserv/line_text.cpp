@@ -7,10 +7,25 @@ namespace margrove {
 
 static_assert(sizeof(LineText) == 16 && sizeof(char*) + sizeof(std::uint32_t) <= 15);
 
-LineText::LineText(std::string_view text) {
+std::string_view lineEndText(LineEnd end) {
+    switch (end) {
+    case LineEnd::Lf:
+        return "\n";
+    case LineEnd::CrLf:
+        return "\r\n";
+    case LineEnd::Cr:
+        return "\r";
+    case LineEnd::None:
+        break;
+    }
+    return "";
+}
+
+LineText::LineText(std::string_view text, LineEnd end) {
+    const auto endBits = static_cast<unsigned char>(static_cast<unsigned char>(end) << EndShift);
     if (text.size() <= Inside) {
         std::memcpy(bytes_, text.data(), text.size());
-        bytes_[Tag] = static_cast<char>(text.size());
+        bytes_[Tag] = static_cast<char>(endBits | text.size());
         return;
     }
     char* const heap = new char[text.size()];
@@ -18,7 +33,7 @@ LineText::LineText(std::string_view text) {
     const auto size = static_cast<std::uint32_t>(text.size());
     std::memcpy(bytes_, &heap, sizeof heap);
     std::memcpy(bytes_ + sizeof heap, &size, sizeof size);
-    bytes_[Tag] = static_cast<char>(OnHeap);
+    bytes_[Tag] = static_cast<char>(endBits | OnHeap);
 }
 
 LineText::LineText(LineText&& other) noexcept {
@@ -51,7 +66,7 @@ std::uint32_t LineText::heapSize() const {
 std::string_view LineText::view() const {
     if (onHeap())
         return {heapBytes(), heapSize()};
-    return {bytes_, static_cast<std::size_t>(bytes_[Tag])};
+    return {bytes_, static_cast<std::size_t>(tag() & SizeBits)};
 }
 
 } // namespace margrove

@@ -14,15 +14,17 @@
 
 namespace margrove {
 
-// A script text open in a client, kept line by line (lines end at LF; a CR
-// before it stays in the text and is no character of the line) with each line's
-// encoder result and the prefix sums of the lines' bytes, so that an edit
-// re-encodes only the lines it touches.
+// A script text open in a client, kept line by line (lines end at LF, CR LF or
+// a lone CR, as the encoder reads them; the end is kept beside the text and
+// is no character of the line) with each line's encoder result and the prefix sums
+// of the lines' bytes, so that an edit re-encodes only the lines it touches.
+// A byte-order mark at the start counts in the client's positions only: the
+// lines and columns the services see, and the encoder, skip it.
 class ScriptDocument {
 public:
     ScriptDocument(std::string_view utf8Text, std::shared_ptr<const ScriptLanguage> language);
 
-    // Replaces the text between two positions (in encoding) with utf8Text.
+    // Replaces the text between two positions (in encoding, clamped) with utf8Text.
     void replace(TextRange range, std::string_view utf8Text, PositionEncoding encoding);
     // Replaces the whole text.
     void setText(std::string_view utf8Text);
@@ -31,7 +33,7 @@ public:
 
     const ScriptLanguage& language() const { return *language_; }
     std::size_t lineCount() const { return lines_.size(); }
-    // A line's text without its LF or a CR before it.
+    // A line's text without its end (and the first without a byte-order mark).
     std::u16string line(std::size_t index) const;
     const std::vector<ScriptLineError>& errors(std::size_t index) const {
         static const std::vector<ScriptLineError> none;
@@ -46,7 +48,11 @@ public:
     // The first line whose bytes end beyond recordSize; nothing when all fit.
     std::optional<std::size_t> firstLineBeyond(std::uint64_t recordSize) const;
 
-    // The UTF-16 column of a position, lines and counts past the end read as the end.
+    // The position itself when it lies in the document; else the end of its
+    // line, or the document's end for a line past the last.
+    TextPosition clamped(TextPosition position, PositionEncoding encoding) const;
+    // The UTF-16 column of a position in line(), lines and counts past the end
+    // read as the end.
     std::size_t columnOf(TextPosition position, PositionEncoding encoding) const;
     // The position of a UTF-16 column of a line.
     TextPosition positionOf(std::size_t line, std::size_t column, PositionEncoding encoding) const;
@@ -61,7 +67,13 @@ private:
         std::unique_ptr<const std::vector<ScriptLineError>> errors; // none for a good line
         std::uint64_t bytes = 0;
     };
-    Line encoded(std::string_view text) const;
+    // The line at index, its text given without its end.
+    Line encoded(std::string_view text, LineEnd end, std::size_t index) const;
+    // The line's text, a byte-order mark kept.
+    std::u16string storedLine(std::size_t index) const;
+    // The UTF-16 units of a byte-order mark at the line's start: 1 or 0.
+    std::size_t markUnits(std::size_t index) const;
+    std::size_t storedColumnOf(TextPosition position, PositionEncoding encoding) const;
     // Counts the ends from line index on; from changedEnd on, it stops at
     // the first end that does not change.
     void sumFrom(std::size_t index, std::size_t changedEnd);

@@ -42,7 +42,8 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // Each read goes to the file; readAll reads it once for any number of keys.
+    // Each read goes to the file, as far as the line that decides the key;
+    // readAll reads it once, whole, for any number of keys.
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;

@@ -90,7 +90,6 @@ struct Location {
     std::optional<std::size_t> sectionLine;
     std::optional<std::size_t> keyLine;
     std::optional<std::size_t> lastKeyLine;
-    std::string_view keyLineContent;
 };
 
 // The first section that matches, and within it the first key that matches,
@@ -109,10 +108,8 @@ Location locate(std::string_view text, std::string_view section, std::string_vie
             return true;
         if (auto name = keyName(line.content)) {
             found.lastKeyLine = index;
-            if (!found.keyLine && sameName(*name, key)) {
+            if (!found.keyLine && sameName(*name, key))
                 found.keyLine = index;
-                found.keyLineContent = line.content;
-            }
         }
         return true;
     });
@@ -136,12 +133,66 @@ std::string singleLine(std::string_view value) {
 
 } // namespace
 
+void IniKeySearch::take(std::string_view content) {
+    if (auto name = sectionName(content)) {
+        // Only the first section that matches counts, as locate reads it.
+        decided_ = inSection_;
+        inSection_ = !decided_ && sameName(*name, section_);
+        return;
+    }
+    if (!inSection_)
+        return;
+    if (auto name = keyName(content); name && sameName(*name, key_)) {
+        value_ = std::string(valueOf(content));
+        decided_ = true;
+    }
+}
+
+bool IniKeySearch::feed(std::string_view bytes) {
+    if (decided_)
+        return false;
+    // An unfinished line waits until a piece holds its end; a CR at a piece's
+    // end may be the first half of a CR LF.
+    if (!pending_.empty() && pending_.back() != '\r' &&
+        bytes.find_first_of("\r\n") == std::string_view::npos) {
+        pending_.append(bytes);
+        return true;
+    }
+    if (!pending_.empty())
+        pending_.append(bytes);
+    const std::string_view text = pending_.empty() ? bytes : std::string_view(pending_);
+    std::size_t consumed = 0;
+    forEachLine(text, [&](std::size_t, const Line& line) {
+        if (line.ending.empty())
+            return false;
+        const std::size_t end =
+            static_cast<std::size_t>(line.ending.data() - text.data()) + line.ending.size();
+        if (line.ending == "\r" && end == text.size())
+            return false;
+        consumed = end;
+        take(line.content);
+        return !decided_;
+    });
+    pending_ = decided_ ? std::string() : std::string(text.substr(consumed));
+    return !decided_;
+}
+
+void IniKeySearch::finish() {
+    std::string_view last = pending_;
+    if (last.ends_with('\r'))
+        last.remove_suffix(1);
+    if (!decided_ && !last.empty())
+        take(last);
+    pending_.clear();
+    decided_ = true;
+}
+
 std::optional<std::string> findIniValue(std::string_view text, std::string_view section,
                                         std::string_view key) {
-    const Location found = locate(text, section, key);
-    if (!found.keyLine)
-        return std::nullopt;
-    return std::string(valueOf(found.keyLineContent));
+    IniKeySearch search(section, key);
+    search.feed(text);
+    search.finish();
+    return search.value();
 }
 
 std::string withIniValue(std::string_view text, std::string_view section, std::string_view key,

@@ -12,6 +12,8 @@ std::optional<IniFile> SettingsFile;
 
 namespace {
 
+constexpr const char* PlatformKey = "PSP";
+
 // One key of the file and the field it holds: a Boolean or a path.
 struct KeyField {
     const char* name;
@@ -22,7 +24,7 @@ struct KeyField {
 // The eleven keys in the order in which they are read and written.
 std::array<KeyField, 11> keyFields(EditorSettingsRecord& s) {
     return {{
-        {"PSP", &s.IsPSP, nullptr},
+        {PlatformKey, &s.IsPSP, nullptr},
         {"path_quicksave", nullptr, &s.path_quicksave},
         {"autosave_quicksave", &s.autosave_targets[AutosaveQuicksave], nullptr},
         {"path_testevt", nullptr, &s.path_testevt},
@@ -61,6 +63,10 @@ void readSettings(const IniFile& file, EditorSettingsRecord& settings) {
         else
             *key.flag = values.readBool(SettingsSection, key.name, false);
     }
+}
+
+bool readPlatformSetting(const IniFile& file) {
+    return file.readBool(SettingsSection, PlatformKey, false);
 }
 
 void writeSettings(const IniFile& file, const EditorSettingsRecord& settings) {

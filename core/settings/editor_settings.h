@@ -39,6 +39,9 @@ std::string settingsPathIn(const std::string& workingDirectory);
 // missing file, section or key gives the default.
 void readSettings(const IniFile& file, EditorSettingsRecord& settings);
 
+// IsPSP alone, the file read only as far as the line that decides it.
+bool readPlatformSetting(const IniFile& file);
+
 // Writes the eleven keys in their order, one write each. A refused write
 // raises IniWriteError; the keys before it stay written.
 void writeSettings(const IniFile& file, const EditorSettingsRecord& settings);

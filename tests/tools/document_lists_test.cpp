@@ -36,6 +36,14 @@ TEST_P(RecordSizeTest, ComesFromTheFirstRuleThatSaysOne) {
     ASSERT_TRUE(found.language);
     EXPECT_EQ(found.folder, lists.path());
     EXPECT_EQ(found.recordSize, row.recordSize);
+    EXPECT_EQ(found.platformFault.has_value(), row.name.starts_with("an unusable manifest"));
+    if (found.platformFault) {
+        EXPECT_NE(found.platformFault->find(lists.file("work/platform.txt") + " cannot be used ("),
+                  std::string::npos)
+            << *found.platformFault;
+        EXPECT_TRUE(found.platformFault->ends_with("; PSX was used: records of 8192 bytes"))
+            << *found.platformFault;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,9 +54,43 @@ INSTANTIATE_TEST_SUITE_P(
         RecordSizeCase{"manifest over the option", "PSX\n", true, std::nullopt, 8192},
         RecordSizeCase{"option over settings", std::nullopt, true, "[Settings]\nPSP=0\n", 10240},
         RecordSizeCase{"settings", std::nullopt, false, "[settings]\n psp = 1\n", 10240},
-        RecordSizeCase{"an unreadable manifest leaves it to the rest", "PS2\n", false,
-                       "[Settings]\nPSP=1\n", 10240},
+        // One that cannot be used gives PSX, whatever the rules after it say.
+        RecordSizeCase{"an unusable manifest saying PS2", "PS2\n", true, "[Settings]\nPSP=1\n",
+                       8192},
+        RecordSizeCase{"an unusable manifest in lower case", "psp\n", false, std::nullopt, 8192},
+        RecordSizeCase{"an unusable manifest that is empty", "", false, std::nullopt, 8192},
+
         RecordSizeCase{"PSX at last", std::nullopt, false, std::nullopt, 8192}));
+
+TEST(DocumentLists, ReadTheSettingsAgainOnlyWhenTheyChange) {
+    const testing::SampleListFolder lists;
+    lists.write("mg.ini", "[Settings]\nPSP=1\n");
+    const std::string document = lists.write("work/000.mgs", "");
+    tools::ListsForDocuments finder(std::nullopt, false);
+    bool reloaded = false;
+    EXPECT_EQ(finder.listsFor(document, {}, reloaded).recordSize, 10240u);
+    lists.write("mg.ini", "[Settings]\nPSP=0\n; longer now\n");
+    EXPECT_EQ(finder.listsFor(document, {}, reloaded).recordSize, 8192u);
+    std::filesystem::remove(lists.file("mg.ini"));
+    EXPECT_EQ(finder.listsFor(document, {}, reloaded).recordSize, 8192u);
+}
+
+// A folder's tables stay only while a document uses them.
+TEST(DocumentLists, FreeTheTablesOfFoldersNoLongerUsed) {
+    const testing::SampleListFolder first;
+    const testing::SampleListFolder second;
+    tools::ListsForDocuments finder(std::nullopt, false);
+    bool reloaded = false;
+    const std::weak_ptr<const ScriptLanguage> firstTables =
+        finder.listsFor(first.file("a.mgs"), {}, reloaded).language;
+    const std::weak_ptr<const ScriptLanguage> secondTables =
+        finder.listsFor(second.file("b.mgs"), {}, reloaded).language;
+    EXPECT_EQ(finder.keptFolders().size(), 2u);
+    finder.keepOnly({second.path()});
+    EXPECT_EQ(finder.keptFolders(), std::vector<std::string>{second.path()});
+    EXPECT_TRUE(firstTables.expired());
+    EXPECT_FALSE(secondTables.expired());
+}
 
 TEST(DocumentLists, LoadOncePerFolderAndAgainWhenAListChanges) {
     const testing::SampleListFolder lists;

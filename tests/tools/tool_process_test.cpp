@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -42,11 +43,15 @@ struct ProcessRun {
     std::string err;
 };
 
-ProcessRun runTool(const std::vector<std::string>& words, const std::string& locale = "C") {
+// input: what standard input holds; without it, the test's own.
+ProcessRun runTool(const std::vector<std::string>& words, const std::string& locale = "C",
+                   const std::optional<std::string>& input = std::nullopt) {
     testing::TempFolder capture;
     std::string command = "env LC_ALL=" + quoted(locale) + " " + quoted(Tool);
     for (const std::string& word : words)
         command.append(" ").append(quoted(word));
+    if (input)
+        command.append(" <").append(quoted(capture.write("in", *input)));
     command.append(" >").append(quoted(capture.file("out")));
     command.append(" 2>").append(quoted(capture.file("err")));
     const int status = std::system(command.c_str());
@@ -166,6 +171,29 @@ TEST(ImagePutProcesses, TwoAtOnceLeaveOneFileWhole) {
 }
 
 // The tool takes its ANSI code page from the locale, as the editor does.
+// Messages whose params have the wrong JSON type end neither the server nor
+// its answers to later requests.
+TEST(LanguageServerProcess, OutlivesParamsOfTheWrongType) {
+    std::string input;
+    for (const std::string body :
+         {R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})",
+          R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":null})",
+          R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":"1"})",
+          R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":[1]})",
+          R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":null})",
+          R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":[]})",
+          R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})",
+          R"({"jsonrpc":"2.0","method":"exit"})"})
+        input += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const ProcessRun run = runTool({"lsp", Samples}, "C", input);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find(R"({"error":{"code":-32602,)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("id":2,"jsonrpc":"2.0","result":null})"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("$/cancelRequest ignored: its params are no object"), std::string::npos)
+        << run.err;
+}
+
 TEST(Locale, ChoosesTheCodePage) {
     locale_t japanese = ::newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
     ASSERT_NE(japanese, nullptr) << "the ja_JP.UTF-8 locale is missing: ./test makes it";

@@ -72,6 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
                        U32,
                        {{{{0, 5}, {0, 6}},
                          "value '😀' is not a Word (unsigned) [Hexadecimal] ; 0000 to FFFF"}}},
+        // A lone CR ends a line, as the encoder reads it.
+        DiagnosticCase{"Wait(00090)\rBogus(1)\r\nEnd()",
+                       8192,
+                       U16,
+                       {{{{1, 0}, {1, 5}}, "unknown instruction 'Bogus'"}}},
+        // A byte-order mark is skipped, yet counts in the client's positions.
+        DiagnosticCase{"\xEF\xBB\xBFWait(00090)\nEnd()", 8192, U16, {}},
+        DiagnosticCase{"\xEF\xBB\xBF"
+                       "Bogus(1)",
+                       8192,
+                       U8,
+                       {{{{0, 3}, {0, 8}}, "unknown instruction 'Bogus'"}}},
         // Three bytes a line: the second line passes the end of a 4-byte record.
         DiagnosticCase{"Wait(00001)\nWait(00002)\nEnd()",
                        4,
@@ -93,6 +105,28 @@ TEST(Diagnostics, SayWhatTheScriptEncoderSays) {
     std::ranges::sort(expected);
     std::ranges::sort(found);
     EXPECT_EQ(found, expected);
+}
+
+// A document of many faulty lines gets at most MaxDiagnostics, the last
+// counting the lines left out; the overflow keeps its place.
+TEST(Diagnostics, StopAtTheMostWithTheCountOfTheLinesLeft) {
+    std::string text;
+    for (int line = 0; line < 1500; ++line)
+        text += "Bogus(1)\n";
+    for (const std::uint64_t recordSize : {std::uint64_t{8192}, std::uint64_t{0}}) {
+        SCOPED_TRACE(recordSize);
+        text += recordSize == 0 ? "Wait(00001)" : "";
+        const std::vector<Diagnostic> found =
+            documentDiagnostics(documentOf(text), recordSize, U16);
+        ASSERT_EQ(found.size(), MaxDiagnostics);
+        const std::size_t shown = recordSize == 0 ? 998 : 999;
+        EXPECT_EQ(found[shown - 1].message, "unknown instruction 'Bogus'");
+        EXPECT_EQ(found[shown].range, (TextRange{{shown, 0}, {shown, 1}}));
+        EXPECT_EQ(found[shown].message, std::to_string(1500 - shown) + " more lines have faults");
+        if (recordSize == 0) {
+            EXPECT_EQ(found.back().range.start.line, 1500u);
+        }
+    }
 }
 
 // Hover: the captions with the caret at the end of the word, and the other notation.
@@ -227,6 +261,22 @@ TEST(InlayHints, GiveOffsetsAndParameterNames) {
         {2, 0, "0130"}, {3, 0, "0130"},    {3, 6, "Frames:"}};
     EXPECT_EQ(found, expected);
     EXPECT_EQ(inlayHints(document, 1, 1, U16).size(), 1u);
+}
+
+// However wide the range asked for, hints come for MaxInlayHintLines lines from its start.
+TEST(InlayHints, StopAfterTheMostLines) {
+    std::string text;
+    for (std::size_t line = 0; line < MaxInlayHintLines + 100; ++line)
+        text += "; comment\n";
+    const ScriptDocument document = documentOf(text);
+    const std::vector<InlayHint> hints =
+        inlayHints(document, 50, static_cast<std::size_t>(-1), U16);
+    ASSERT_EQ(hints.size(), MaxInlayHintLines);
+    EXPECT_EQ(hints.front().position.line, 50u);
+    EXPECT_EQ(hints.back().position.line, 50 + MaxInlayHintLines - 1);
+    EXPECT_TRUE(
+        inlayHints(document, static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), U16)
+            .empty());
 }
 
 // Semantic tokens: names, numbers, comments and unknown names.

@@ -61,7 +61,91 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"End()\nEnd()", {{0, 99}, {0, 99}}, ";", U16, "End();\nEnd()"},
         EditCase{"End()", {{7, 0}, {9, 9}}, "\n", U16, "End()\n"},
         // A CR before the LF is no character of the line.
-        EditCase{"End()\r\nEnd()", {{0, 9}, {0, 9}}, " ;", U16, "End() ;\r\nEnd()"}));
+        EditCase{"End()\r\nEnd()", {{0, 9}, {0, 9}}, " ;", U16, "End() ;\r\nEnd()"},
+        // A lone CR ends a line too; a LF put after one makes the two a CR LF.
+        EditCase{"End()\rEnd()", {{1, 0}, {1, 0}}, ";", U16, "End()\r;End()"},
+        EditCase{"End()\rEnd()", {{1, 0}, {1, 0}}, "\n", U16, "End()\r\nEnd()"},
+        EditCase{"End()\r\n\nEnd()", {{0, 5}, {1, 0}}, "", U16, "End()\nEnd()"},
+        EditCase{"End()\r;\nEnd()", {{1, 0}, {1, 1}}, "", U16, "End()\r\nEnd()"},
+        // Before a byte-order mark, or after it.
+        EditCase{"\xEF\xBB\xBF"
+                 "End()",
+                 {{0, 1}, {0, 1}},
+                 ";",
+                 U16,
+                 "\xEF\xBB\xBF;End()"},
+        EditCase{"\xEF\xBB\xBF"
+                 "End()",
+                 {{0, 0}, {0, 1}},
+                 "",
+                 U16,
+                 "End()"},
+        // Positions past the end are clamped: the text after them stays.
+        EditCase{"End()\nEnd()", {{5, 0}, {1, 0}}, "", U16, "End()\n"}));
+
+struct LinesCase {
+    std::string text;
+    std::vector<std::u16string> lines;
+};
+
+void PrintTo(const LinesCase& row, std::ostream* out) {
+    *out << ::testing::PrintToString(row.text);
+}
+
+class ScriptDocumentLinesTest : public ::testing::TestWithParam<LinesCase> {};
+
+// Lines end as the encoder ends them: at LF, CR LF or a lone CR; a
+// byte-order mark at the start is no part of the first line's text.
+TEST_P(ScriptDocumentLinesTest, EndAsTheEncoderEndsThem) {
+    const ScriptDocument document(GetParam().text, testing::scriptLanguage());
+    std::vector<std::u16string> lines;
+    for (std::size_t line = 0; line < document.lineCount(); ++line) {
+        lines.push_back(document.line(line));
+        EXPECT_TRUE(document.errors(line).empty()) << line;
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+    EXPECT_EQ(document.text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ScriptDocumentLinesTest,
+    ::testing::Values(LinesCase{"End()\rWait(00001)", {u"End()", u"Wait(00001)"}},
+                      LinesCase{"End()\r\rEnd()\r\n\n", {u"End()", u"", u"End()", u"", u""}},
+                      LinesCase{"\xEF\xBB\xBFWait(00001)\r\n", {u"Wait(00001)", u""}}));
+
+TEST(ScriptDocument, CountsAByteOrderMarkInPositionsOnly) {
+    const ScriptDocument document("\xEF\xBB\xBFWait(00001)\nEnd()", testing::scriptLanguage());
+    EXPECT_EQ(document.positionOf(0, 0, U16), (TextPosition{0, 1}));
+    EXPECT_EQ(document.positionOf(0, 0, U8), (TextPosition{0, 3}));
+    EXPECT_EQ(document.columnOf({0, 6}, U16), 5u);
+    EXPECT_EQ(document.columnOf({0, 0}, U16), 0u);
+    EXPECT_EQ(document.positionOf(1, 0, U16), (TextPosition{1, 0}));
+    EXPECT_EQ(document.lineOffset(1), 3u);
+}
+
+struct ClampCase {
+    TextPosition position;
+    TextPosition clamped;
+};
+
+void PrintTo(const ClampCase& row, std::ostream* out) {
+    *out << row.position.line << ":" << row.position.character;
+}
+
+class ScriptDocumentClampTest : public ::testing::TestWithParam<ClampCase> {};
+
+TEST_P(ScriptDocumentClampTest, KeepsPositionsInTheDocument) {
+    const ScriptDocument document("; é\r\nEnd()", testing::scriptLanguage());
+    EXPECT_EQ(document.clamped(GetParam().position, U8), GetParam().clamped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, ScriptDocumentClampTest,
+                         ::testing::Values(ClampCase{{0, 4}, {0, 4}}, ClampCase{{0, 5}, {0, 4}},
+                                           ClampCase{{1, 5}, {1, 5}}, ClampCase{{1, 6}, {1, 5}},
+                                           ClampCase{{2, 0}, {1, 5}},
+                                           ClampCase{{static_cast<std::size_t>(-1),
+                                                      static_cast<std::size_t>(-1)},
+                                                     {1, 5}}));
 
 TEST(ScriptDocument, FindsTheFirstLineBeyondTheRecord) {
     ScriptDocument document("Wait(00001)\n.zero 3\nEnd()\n", testing::scriptLanguage());

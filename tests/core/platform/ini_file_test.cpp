@@ -118,6 +118,15 @@ TEST_F(IniFileTest, ReadAllReadsTheFileOnce) {
     EXPECT_FALSE(ini.readBool("Settings", "PSP", true));
 }
 
+// A read of one key stops at the line that decides it: here a terabyte of
+// (sparse) file follows, which a read of the whole file could not hold.
+TEST_F(IniFileTest, AKeyIsReadOnlyAsFarAsItsLine) {
+    const std::string path = folder.write("mg.ini", "[Settings]\r\npsp = 1\r\n[Other]\n");
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 40);
+    EXPECT_TRUE(ini.readBool("Settings", "PSP", false));
+    EXPECT_EQ(ini.readString("settings", "absent", "dflt"), "dflt");
+}
+
 class IniCut : public IniFileTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(IniCut, ReadsAtMost2047Bytes) {

@@ -24,6 +24,17 @@ TEST_P(FindIniValue, FindsTheValueByTheFileRules) {
     EXPECT_EQ(findIniValue(c.text, c.section, c.key), c.value);
 }
 
+// A search fed the text a byte at a time, or stopping early, finds the same.
+TEST_P(FindIniValue, FindsTheSameValueFedPieceByPiece) {
+    const FindCase& c = GetParam();
+    IniKeySearch search(c.section, c.key);
+    for (const char byte : c.text)
+        if (!search.feed(std::string_view(&byte, 1)))
+            break;
+    search.finish();
+    EXPECT_EQ(search.value(), c.value);
+}
+
 const std::optional<std::string> absent;
 
 INSTANTIATE_TEST_SUITE_P(
