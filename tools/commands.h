@@ -72,7 +72,8 @@ void reportError(ToolStreams& streams, std::string_view text);
 // An input/output error's text after the path of the file it concerns
 // ("lists/format.lst: File not found"), a leading "./" left out. The generic
 // "File access denied" gets its reason: "(is a directory)", "(not a regular
-// file)" or "(permission denied)".
+// file)" or "(permission denied)"; a link loop is "too many levels of symbolic
+// links".
 std::string fileErrorText(const InOutError& error);
 
 } // namespace margrove::tools

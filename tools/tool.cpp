@@ -103,7 +103,9 @@ std::string fileErrorText(const InOutError& error) {
     std::string_view path = error.path();
     if (path.empty())
         return error.what();
-    std::string text = std::string(error.what());
+    // The editor's generic "I/O error 40" says nothing to a shell user.
+    std::string text = error.code() == ELOOP ? "too many levels of symbolic links"
+                                             : std::string(error.what());
     if (error.code() == InOutError::AccessDenied)
         text += " (" + accessDeniedReason(error.path()) + ")";
     if (path.starts_with("./"))

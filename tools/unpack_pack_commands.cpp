@@ -1,6 +1,7 @@
 #include "core/events/event_record.h"
 #include "core/eventscript/event_file_text.h"
 #include "core/eventscript/folder_manifest.h"
+#include "core/eventscript/script_list_files.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/error_printer.h"
 #include "core/platform/file_argument.h"
@@ -90,6 +91,30 @@ void removeIn(const OpenFolder& folder, const std::string& name) {
                              ": cannot remove the file: " + std::strerror(errno));
 }
 
+// Refuses, before anything in the folder is removed or written, what would
+// stop unpack halfway: a name to write that could not be replaced (a folder
+// or a read-only file in its place, ...), an earlier file to remove that is
+// a folder, and any of these names that is one of the inputs.
+void refuseUnwritableFolder(const OpenFolder& folder, const std::string& folderPath,
+                            const std::vector<std::string>& earlier,
+                            const std::vector<std::string>& written, const InputFiles& inputs,
+                            bool breakHardLinks) {
+    for (const std::string& name : earlier) {
+        const std::string path = pathIn(folderPath, name);
+        inputs.refuseOutput(path, identityIn(folder.fd(), name));
+        struct stat info {};
+        if (std::ranges::find(written, name) == written.end() &&
+            ::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(info.st_mode))
+            throw CommandFailure(path + ": cannot remove the file: " + std::strerror(EISDIR));
+    }
+    for (const std::string& name : written) {
+        const std::string path = pathIn(folderPath, name);
+        inputs.refuseOutput(path, identityIn(folder.fd(), name));
+        refuseUnreplaceableIn(folder, name, path, breakHardLinks);
+    }
+}
+
 int runUnpack(const CommandLine& line, ToolStreams& streams) {
     const bool isPSP = line.has(PspOption.name);
     const bool breakHardLinks = line.has(BreakHardLinksOption.name);
@@ -110,9 +135,9 @@ int runUnpack(const CommandLine& line, ToolStreams& streams) {
         throw CommandFailure(folderPath + " already holds an unpacked event file (" +
                              earlier.front() + (earlier.size() > 1 ? ", ..." : "") +
                              "); nothing written; --force replaces it");
-    // --force replaces these: the event file read must not be one of them.
-    for (const std::string& name : earlier)
-        refuseOutputOverInput(pathIn(folderPath, name), {eventPath});
+    refuseUnwritableFolder(folder, folderPath, earlier, unpackedFileNames(file.size(), isPSP),
+                           InputFiles(inputsWithLists(line.arguments[0], {eventPath})),
+                           breakHardLinks);
     removeAbandonedTemporaries(folder);
     // Without its manifest the folder is known to be incomplete until the
     // last record is written: pack refuses it meanwhile.
@@ -190,8 +215,9 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
     const std::size_t recordSize = eventRecordSize(isPSP);
     const std::string& folder = line.arguments[1];
     const std::string& eventPath = line.arguments[2];
-    const WriteTarget target = writeTargetFor(eventPath, line);
-    target.refuseHardLinks();
+    const WriteTarget target =
+        writeTargetFor(eventPath, line, inputsWithLists(line.arguments[0], {}));
+    target.refuseUnreplaceable();
     std::vector<std::string> names = entriesOf(OpenFolder(folder));
     std::ranges::sort(names);
     refuseOldRecordFileNames(folder, names);
@@ -208,7 +234,7 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
         return ExitFailure;
     }
     // Each input is checked against the output as it is read, not looked up again.
-    const WrittenFile written(eventPath);
+    const WrittenFile& written = target.written();
     if (std::ranges::find(names, PlatformFileName) != names.end())
         written.refuseInput(pathIn(folder, PlatformFileName));
     const std::unique_ptr<EventFileText> text = eventFileTextIn(line.arguments[0], false, streams);

@@ -3,7 +3,9 @@
 #include "core/platform/write_target.h"
 #include "tools/commands.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace margrove::tools {
 
@@ -23,9 +25,11 @@ inline constexpr std::string_view WriterNote =
     "its owner, group and mode; a file with other hard links is refused unless\n"
     "--break-hard-links.\n";
 
-// The file a command writes, with --break-hard-links as the command line says.
-inline WriteTarget writeTargetFor(const std::string& path, const CommandLine& line) {
-    return WriteTarget(path, line.has(BreakHardLinksOption.name));
+// The file a command writes, with --break-hard-links as the command line says,
+// which may be none of inputs, the files the command reads.
+inline WriteTarget writeTargetFor(const std::string& path, const CommandLine& line,
+                                  const std::vector<std::string>& inputs) {
+    return WriteTarget(path, line.has(BreakHardLinksOption.name), inputs);
 }
 
 // The notes of a write, each as "margrove-lists: NOTE" on the error stream.

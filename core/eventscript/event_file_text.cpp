@@ -144,6 +144,17 @@ void unpackEventFile(
           folderManifestText(FolderManifest{isPSP, layout.records, layout.tailSize}));
 }
 
+std::vector<std::string> unpackedFileNames(std::size_t fileSize, bool isPSP) {
+    const EventFileLayout layout = eventFileLayout(fileSize, eventRecordSize(isPSP));
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < layout.records; ++index)
+        names.push_back(recordFileName(index));
+    if (layout.tailSize > 0)
+        names.emplace_back(TailFileName);
+    names.emplace_back(PlatformFileName);
+    return names;
+}
+
 RecordFileRun recordFileRun(std::span<const std::string> names) {
     std::vector<std::size_t> present;
     for (const std::string& name : names)

@@ -91,6 +91,10 @@ void unpackEventFile(
     std::span<const std::uint8_t> file, bool isPSP, const EventFileText& text,
     const std::function<void(const std::string& name, std::string contents)>& write);
 
+// The names of the files unpackEventFile gives for an event file of fileSize
+// bytes, in the order it gives them.
+std::vector<std::string> unpackedFileNames(std::size_t fileSize, bool isPSP);
+
 // The record files of an unpacked folder, from its file names: how many
 // records the run from 000.txt to the highest number stands for, and the
 // gaps below it (first and last number without a file), in order.
