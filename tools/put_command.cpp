@@ -3,7 +3,6 @@
 #include "core/eventscript/record_put.h"
 #include "core/platform/error_printer.h"
 #include "core/platform/file_argument.h"
-#include "core/platform/hex_number.h"
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/empty_script.h"
@@ -31,9 +30,8 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
     put.backup = !line.has("--no-backup");
     put.breakHardLinks = line.has(BreakHardLinksOption.name);
     const std::string script = readInputFile(scriptPath, streams.in);
-    if (const auto named = headerRecordIndex(script); named && *named != put.index)
-        throw CommandFailure(scriptPath + "'s header names record " + hexNumber(*named, 3) + " (" +
-                             std::to_string(*named) + "); INDEX is " + indexText);
+    if (const auto header = otherRecordsHeader(script, put.index))
+        throw CommandFailure(scriptPath + "'s " + *header + "; INDEX is " + indexText);
     refuseAnEmptyScript(line, scriptPath, script, eventPath);
 
     const auto encode = [&]() -> std::optional<std::vector<std::uint8_t>> {

@@ -52,6 +52,11 @@ std::string recordHeaderLine(std::size_t index, std::string_view name);
 // nothing when the number does not fit.
 std::optional<std::size_t> headerRecordIndex(std::string_view script);
 
+// What is wrong with a script for record index whose header (see
+// headerRecordIndex) names another record: "header names record 004 (4)";
+// nothing when the header names index or there is no header.
+std::optional<std::string> otherRecordsHeader(std::string_view script, std::size_t index);
+
 // True when the script has no line but blank lines and comments: it would
 // make a record of zeros.
 bool holdsNoStatement(std::string_view script);
@@ -111,7 +116,9 @@ using ScriptFaults = std::function<void(std::size_t index, std::string_view scri
 
 // Encodes the scripts of records 0 to records - 1, each asked for in turn from
 // readScript, and gives the event file's bytes to write as they are made: the
-// records back to back, then tail. The faults of each script go to report;
+// records back to back, then tail. A script whose header names another record
+// is at fault on its first line (a copy of another record's file, most
+// likely), as put refuses it. The faults of each script go to report;
 // after any fault nothing more is written, though every script is still read,
 // and the answer is false.
 bool packEventFile(std::size_t records,
