@@ -23,6 +23,8 @@ struct ToolStreams {
     std::ostream& out;
     std::ostream& err;
     std::istream& in; // what "-" reads as an input file
+    // The errno of out's first failed write, when out can tell it.
+    std::function<int()> outError = {};
 };
 
 // A command's failure, whose text is the whole message after the tool's name;
