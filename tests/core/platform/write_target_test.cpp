@@ -4,16 +4,15 @@
 #include "core/platform/atomic_file.h"
 #include "core/platform/refusal.h"
 #include "core/platform/write_target.h"
+#include "support/file_flags.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <optional>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,27 +201,17 @@ INSTANTIATE_TEST_SUITE_P(
                           "alone"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Sets or clears file attribute flags (chattr) of path; false when the file
-// system or the process cannot.
-bool setFlags(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return done;
-}
-
 class Flagged : public ::testing::TestWithParam<int> {};
 
 // Even root may not rename over such a file: found before anything is written.
 TEST_P(Flagged, ImmutableAndAppendOnlyFilesAreRefused) {
     TempFolder folder;
     const std::string out = folder.write("out.bin", "old");
-    if (!setFlags(out, GetParam()))
+    if (!testing::setFileFlags(out, GetParam()))
         GTEST_SKIP() << "the scratch folder's file system or this process cannot set chattr flags";
     const std::optional<std::string> refusal =
         refusalOf([&] { WriteTarget(out, false, {}).refuseUnreplaceable(); });
-    setFlags(out, 0);
+    testing::setFileFlags(out, 0);
     EXPECT_EQ(refusal, out + ": cannot write the file: it is immutable or append-only");
 }
 
