@@ -287,7 +287,9 @@ const Command& unpackCommand() {
         std::string(BreakHardLinksHelp) +
         "\n"
         "Without --force, a FOLDER that already holds any NNN.mgs, tail.bin or\n"
-        "platform.txt is refused. Each file is written under a temporary name and\n"
+        "platform.txt is refused. With it, every name to write is checked before\n"
+        "anything is removed: a folder or a read-only file in its place is refused,\n"
+        "and so is one of the inputs. Each file is written under a temporary name and\n"
         "renamed, so a symbolic link in FOLDER is replaced, never written through;\n"
         "the folder's file system is flushed to disk once before the manifest.\n"
         "Errors go to standard error with the file's name and the reason; the exit\n"
@@ -323,8 +325,9 @@ const Command& packCommand() {
         "versions named them (the message gives the command that renames them).\n"
         "A platform.txt of one line, from an earlier unpack, has no counts to\n"
         "check. Every fault of every script is reported as\n"
-        "FOLDER/NNN.mgs:LINE:COLUMN: error: message; on any error EVENT-FILE is\n"
-        "left as it was and the exit code is 1.\n\n" +
+        "FOLDER/NNN.mgs:LINE:COLUMN: error: message, a header that names another\n"
+        "record than the file's name included, as put refuses it; on any error\n"
+        "EVENT-FILE is left as it was and the exit code is 1.\n\n" +
         std::string(WriterNote);
     static const Command command{
         "pack",
