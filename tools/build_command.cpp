@@ -3,9 +3,10 @@
 #include "core/platform/ansi_code_page.h"
 #include "core/platform/error_printer.h"
 #include "core/platform/file_argument.h"
-#include "core/platform/same_file.h"
 #include "core/platform/text_file.h"
+#include "core/reflists/list_parsing.h"
 #include "tools/commands.h"
+#include "tools/event_file_guard.h"
 #include "tools/kind_option.h"
 #include "tools/shared_options.h"
 #include "tools/write_options.h"
@@ -18,9 +19,13 @@ int runBuild(const CommandLine& line, ToolStreams& streams) {
     const std::string& textPath = line.arguments[0];
     const std::string& listPath = line.arguments[1];
     const ListFormat format = chosenFormat(line, listPath);
-    refuseOutputOverInput(listPath, {textPath});
-    const WriteTarget target = writeTargetFor(listPath, line);
-    target.refuseHardLinks();
+    const WriteTarget target = writeTargetFor(listPath, line, {textPath});
+    target.refuseUnreplaceable();
+    // The editor reads no more of a list than its buffer, and build writes no
+    // more: a larger OUT is most likely an event file.
+    refuseToReplaceAnEventFile(
+        target, line,
+        {0, ListBufferSize, "a list file (at most " + std::to_string(ListBufferSize) + " bytes)"});
     const std::string text = readInputFile(textPath, streams.in);
     std::string bytes;
     try {
@@ -44,7 +49,8 @@ const Command& buildCommand() {
         "output (then --kind is needed).\n\n" +
         optionsHelp(
             15, {{"--kind KIND", "8bit, font or format; by default guessed from OUT.lst's name\n"
-                                 "as for 'export'."}}) +
+                                 "as for 'export'."},
+                 {ForceOption.name, "replace OUT.lst even when it holds more than 16384 bytes"}}) +
         std::string(BreakHardLinksHelp) +
         "\n"
         "Text that the editor would not load as written is refused as TEXT:LINE:COLUMN:\n"
@@ -52,15 +58,16 @@ const Command& buildCommand() {
         "as it was: a character the ANSI code page cannot write, a zero inside an entry,\n"
         "more entries than the list's table takes, a file over 16384 bytes, or a last\n"
         "string that would run into the buffer's end. OUT.lst is replaced in one step,\n"
-        "never left half written, and never when it is TEXT itself. A UTF-8 byte-order\n"
-        "mark is skipped; LF, CR LF and CR all end a line.\n\n" +
+        "never left half written, and never when it is TEXT itself, nor when it holds\n"
+        "more than 16384 bytes (most likely an event file; see --force). A UTF-8\n"
+        "byte-order mark is skipped; LF, CR LF and CR all end a line.\n\n" +
         std::string(WriterNote);
     static const Command command{
         "build",
-        "build [--kind KIND] TEXT OUT.lst",
+        "build [--kind KIND] [--force] TEXT OUT.lst",
         "write a list file from its UTF-8 text form",
         help,
-        ArgumentSpec{{KindOption, BreakHardLinksOption}, 2, 2},
+        ArgumentSpec{{KindOption, ForceOption, BreakHardLinksOption}, 2, 2},
         runBuild,
     };
     return command;

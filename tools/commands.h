@@ -23,6 +23,8 @@ struct ToolStreams {
     std::ostream& out;
     std::ostream& err;
     std::istream& in; // what "-" reads as an input file
+    // The errno of out's first failed write, when out can tell it.
+    std::function<int()> outError = {};
 };
 
 // A command's failure, whose text is the whole message after the tool's name;
@@ -74,7 +76,8 @@ void reportError(ToolStreams& streams, std::string_view text);
 // An input/output error's text after the path of the file it concerns
 // ("lists/format.lst: File not found"), a leading "./" left out. The generic
 // "File access denied" gets its reason: "(is a directory)", "(not a regular
-// file)" or "(permission denied)".
+// file)" or "(permission denied)"; a link loop is "too many levels of symbolic
+// links".
 std::string fileErrorText(const InOutError& error);
 
 } // namespace margrove::tools

@@ -67,9 +67,9 @@ int runList(const CommandLine& line, ToolStreams& streams) {
 int runGet(const CommandLine& line, ToolStreams& streams) {
     const std::string path = disc::imageFilePath(line.arguments[0]);
     const std::string& out = line.arguments[2];
-    refuseOutputOverInput(out, {path});
-    const WriteTarget target = writeTargetFor(out, line);
-    target.refuseHardLinks();
+    // The cue sheet is read as well as its data track.
+    const WriteTarget target = writeTargetFor(out, line, {line.arguments[0], path});
+    target.refuseUnreplaceable();
     const PositionedFile image(path, PositionedFile::Access::Read);
     const std::string bytes = inImage(path, [&] {
         const disc::SectorReader reader(image);

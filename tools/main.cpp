@@ -1,10 +1,10 @@
+#include "tools/descriptor_output.h"
 #include "tools/tool.h"
 
-#include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -12,12 +12,15 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> words(argv + 1, argv + argc);
-    margrove::tools::ToolStreams streams{std::cout, std::cerr, std::cin};
+    margrove::tools::DescriptorOutput output(STDOUT_FILENO);
+    std::ostream out(&output);
+    margrove::tools::ToolStreams streams{out, std::cerr, std::cin,
+                                         [&output] { return output.error(); }};
     const int code = margrove::tools::runTool(words, streams);
-    errno = 0;
-    if (!std::cout.flush()) {
-        const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
-        margrove::tools::reportError(streams, "cannot write the output" + reason);
+    // What the tool's own help and version printed is flushed here; a
+    // command's output was, and its failure said.
+    if (output.error() == 0 && !out.flush()) {
+        margrove::tools::reportOutputFailure(streams);
         return margrove::tools::ExitFailure;
     }
     return code;

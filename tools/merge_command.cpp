@@ -151,13 +151,12 @@ int runMerge(const CommandLine& line, ToolStreams& streams) {
     const std::string asked =
         line.has(ConflictsOption.name) ? line.value(ConflictsOption.name) : std::string();
     if (merge.clean()) {
-        std::vector<std::string> inputs = allListPaths(call.listsFolder);
-        inputs.insert(inputs.end(), {call.base, call.theirs});
+        std::vector<std::string> inputs =
+            inputsWithLists(call.listsFolder, {call.base, call.theirs});
         // git's driver replaces OURS with the result.
         if (!git)
             inputs.push_back(call.ours);
-        refuseOutputOverInput(call.out, inputs);
-        const WriteTarget target = writeTargetFor(call.out, line);
+        const WriteTarget target = writeTargetFor(call.out, line, inputs);
         target.write(streams.out, notesOn(streams),
                      std::string_view(reinterpret_cast<const char*>(merge.bytes.data()),
                                       merge.bytes.size()));
@@ -170,9 +169,9 @@ int runMerge(const CommandLine& line, ToolStreams& streams) {
     if (!folder.empty())
         writeUnpackedFolder(
             folder,
-            {false,
-             line.has(BreakHardLinksOption.name),
-             {call.base, call.ours, call.theirs},
+            {false, line.has(BreakHardLinksOption.name),
+             inputsWithLists(call.listsFolder, {call.base, call.ours, call.theirs}),
+             unpackedFileNames(merge.bytes.size(), call.isPSP),
              "; the conflicts go to a folder without one"},
             [&](const UnpackedFileWriter& write) { unpackMerge(merge, call.isPSP, *text, write); },
             streams);

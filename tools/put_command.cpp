@@ -3,7 +3,6 @@
 #include "core/eventscript/record_put.h"
 #include "core/platform/error_printer.h"
 #include "core/platform/file_argument.h"
-#include "core/platform/hex_number.h"
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/empty_script.h"
@@ -31,9 +30,8 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
     put.backup = !line.has("--no-backup");
     put.breakHardLinks = line.has(BreakHardLinksOption.name);
     const std::string script = readInputFile(scriptPath, streams.in);
-    if (const auto named = headerRecordIndex(script); named && *named != put.index)
-        throw CommandFailure(scriptPath + "'s header names record " + hexNumber(*named, 3) + " (" +
-                             std::to_string(*named) + "); INDEX is " + indexText);
+    if (const auto header = otherRecordsHeader(script, put.index))
+        throw CommandFailure(scriptPath + "'s " + *header + "; INDEX is " + indexText);
     refuseAnEmptyScript(line, scriptPath, script, eventPath);
 
     const auto encode = [&]() -> std::optional<std::vector<std::uint8_t>> {
@@ -73,11 +71,14 @@ const Command& putCommand() {
         "The file must already hold the whole record, and may not be one of DIR's\n"
         "lists. It is replaced in one step (folder flushed); before that its\n"
         "previous contents are written, in one step too, to NAME~ beside the file\n"
-        "actually written, with the file's owner and mode; a NAME~ that is a\n"
-        "symbolic link is replaced, not followed. If the file changes (size,\n"
-        "modification time, inode) between the read and the replacement, nothing\n"
-        "is replaced. Every fault is reported on standard error; then the file is\n"
-        "left as it was and the exit code is 1.\n\n" +
+        "actually written, with the file's owner, mode, ACL and attributes; a NAME~\n"
+        "that is a symbolic link is replaced, not followed. A file that could not be\n"
+        "replaced (read-only, immutable, ...) is refused before NAME~ is touched, and\n"
+        "an earlier NAME~ is replaced only by a whole new one, so that a run killed\n"
+        "at any moment leaves the previous contents in the file or in NAME~. If the\n"
+        "file changes (size, modification time, inode) between the read and the\n"
+        "replacement, nothing is replaced. Every fault is reported on standard\n"
+        "error; then the file is left as it was and the exit code is 1.\n\n" +
         std::string(WriterNote);
     static const Command command{
         "put",

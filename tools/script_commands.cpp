@@ -6,18 +6,16 @@
 #include "core/platform/ansi_code_page.h"
 #include "core/platform/error_printer.h"
 #include "core/platform/file_argument.h"
-#include "core/platform/same_file.h"
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
 #include "tools/empty_script.h"
+#include "tools/event_file_guard.h"
 #include "tools/event_file_tables.h"
 #include "tools/number_argument.h"
 #include "tools/shared_options.h"
 #include "tools/write_options.h"
 
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 
 namespace margrove::tools {
 
@@ -45,32 +43,17 @@ int runDecode(const CommandLine& line, ToolStreams& streams) {
     return ExitSuccess;
 }
 
-// An existing OUT that is not one record of the size asked for is most likely
-// an event file, which encode would otherwise shrink to one record.
-void refuseToReplaceAnEventFile(const WriteTarget& target, std::size_t recordSize) {
-    struct stat info {};
-    if (target.isStandardOutput() ||
-        ::fstatat(target.folder().fd(), target.name().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) == recordSize)
-        return;
-    throw CommandFailure(target.path() + " holds " + std::to_string(info.st_size) +
-                         " bytes, not one record of " + std::to_string(recordSize) +
-                         "; to replace one record of an event file use '" + std::string(ToolName) +
-                         " put'; --force replaces the whole file");
-}
-
 int runEncode(const CommandLine& line, ToolStreams& streams) {
     const std::string& folder = line.arguments[0];
     const std::string& scriptPath = line.arguments[1];
     const std::string& outPath = line.arguments[2];
     const std::size_t recordSize = eventRecordSize(line.has(PspOption.name));
-    std::vector<std::string> inputs = allListPaths(folder);
-    inputs.push_back(scriptPath);
-    refuseOutputOverInput(outPath, inputs);
-    const WriteTarget target = writeTargetFor(outPath, line);
-    target.refuseHardLinks();
-    if (!line.has(ForceOption.name))
-        refuseToReplaceAnEventFile(target, recordSize);
+    const WriteTarget target = writeTargetFor(outPath, line, inputsWithLists(folder, {scriptPath}));
+    target.refuseUnreplaceable();
+    // An existing OUT of another size is most likely an event file, which
+    // encode would otherwise shrink to one record.
+    refuseToReplaceAnEventFile(
+        target, line, {recordSize, recordSize, "one record of " + std::to_string(recordSize)});
     const InstructionSet instructions = instructionsIn(folder, streams);
     const std::string text = readInputFile(scriptPath, streams.in);
     refuseAnEmptyScript(line, scriptPath, text, outPath);

@@ -106,12 +106,40 @@ std::string fileErrorText(const InOutError& error) {
     std::string_view path = error.path();
     if (path.empty())
         return error.what();
-    std::string text = std::string(error.what());
+    // The editor's generic "I/O error 40" says nothing to a shell user.
+    std::string text =
+        error.code() == ELOOP ? "too many levels of symbolic links" : std::string(error.what());
     if (error.code() == InOutError::AccessDenied)
         text += " (" + accessDeniedReason(error.path()) + ")";
     if (path.starts_with("./"))
         path.remove_prefix(2);
     return std::string(path) + ": " + text;
+}
+
+namespace {
+
+// Runs the command; whatever it cannot do ends here with its message.
+int runCommand(const Command& command, const CommandLine& line, ToolStreams& streams) {
+    try {
+        return command.run(line, streams);
+    } catch (const UsageError& error) {
+        return usageFailure(streams, std::string(command.name) + ": " + error.what(),
+                            command.usage);
+    } catch (const InOutError& error) {
+        reportError(streams, fileErrorText(error));
+        return command.failureCode;
+    } catch (const std::exception& error) {
+        reportError(streams, error.what());
+        return command.failureCode;
+    }
+}
+
+} // namespace
+
+void reportOutputFailure(ToolStreams& streams) {
+    const int error = streams.outError ? streams.outError() : 0;
+    reportError(streams, "cannot write the output" +
+                             (error != 0 ? ": " + std::string(std::strerror(error)) : ""));
 }
 
 int runTool(std::span<const std::string> words, ToolStreams& streams) {
@@ -162,19 +190,11 @@ int runTool(std::span<const std::string> words, ToolStreams& streams) {
         streams.out << "usage: " << ToolName << ' ' << command->usage << "\n\n" << command->help;
         return ExitSuccess;
     }
-    // Whatever a command cannot do ends here with its message.
-    try {
-        return command->run(line, streams);
-    } catch (const UsageError& error) {
-        return usageFailure(streams, std::string(command->name) + ": " + error.what(),
-                            command->usage);
-    } catch (const InOutError& error) {
-        reportError(streams, fileErrorText(error));
-        return command->failureCode;
-    } catch (const std::exception& error) {
-        reportError(streams, error.what());
-        return command->failureCode;
-    }
+    const int code = runCommand(*command, line, streams);
+    if (streams.out.flush())
+        return code;
+    reportOutputFailure(streams);
+    return command->failureCode;
 }
 
 } // namespace margrove::tools

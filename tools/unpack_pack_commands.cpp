@@ -1,6 +1,7 @@
 #include "core/events/event_record.h"
 #include "core/eventscript/event_file_text.h"
 #include "core/eventscript/folder_manifest.h"
+#include "core/eventscript/script_list_files.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/error_printer.h"
 #include "core/platform/file_argument.h"
@@ -84,6 +85,30 @@ void removeIn(const OpenFolder& folder, const std::string& name) {
                              ": cannot remove the file: " + std::strerror(errno));
 }
 
+// Refuses, before anything in the folder is removed or written, what would
+// stop unpack halfway: a name to write that could not be replaced (a folder
+// or a read-only file in its place, ...), an earlier file to remove that is
+// a folder, and any of these names that is one of the inputs.
+void refuseUnwritableFolder(const OpenFolder& folder, const std::string& folderPath,
+                            const std::vector<std::string>& earlier,
+                            const std::vector<std::string>& written, const InputFiles& inputs,
+                            bool breakHardLinks) {
+    for (const std::string& name : earlier) {
+        const std::string path = pathIn(folderPath, name);
+        inputs.refuseOutput(path, identityIn(folder.fd(), name));
+        struct stat info {};
+        if (std::ranges::find(written, name) == written.end() &&
+            ::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(info.st_mode))
+            throw CommandFailure(path + ": cannot remove the file: " + std::strerror(EISDIR));
+    }
+    for (const std::string& name : written) {
+        const std::string path = pathIn(folderPath, name);
+        inputs.refuseOutput(path, identityIn(folder.fd(), name));
+        refuseUnreplaceableIn(folder, name, path, breakHardLinks);
+    }
+}
+
 } // namespace
 
 void writeUnpackedFolder(const std::string& path, const UnpackedFolderWrite& how,
@@ -102,9 +127,8 @@ void writeUnpackedFolder(const std::string& path, const UnpackedFolderWrite& how
         throw CommandFailure(folderPath + " already holds an unpacked event file (" +
                              earlier.front() + (earlier.size() > 1 ? ", ..." : "") +
                              "); nothing written" + how.heldFolderHint);
-    // --force replaces these: the event file read must not be one of them.
-    for (const std::string& name : earlier)
-        refuseOutputOverInput(pathIn(folderPath, name), how.inputs);
+    refuseUnwritableFolder(folder, folderPath, earlier, how.names, InputFiles(how.inputs),
+                           how.breakHardLinks);
     removeAbandonedTemporaries(folder);
     // Without its manifest the folder is known to be incomplete until the
     // last record is written: pack refuses it meanwhile.
@@ -145,10 +169,9 @@ int runUnpack(const CommandLine& line, ToolStreams& streams) {
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     writeUnpackedFolder(
         line.arguments[2],
-        {line.has(ForceOption.name),
-         line.has(BreakHardLinksOption.name),
-         {eventPath},
-         "; --force replaces it"},
+        {line.has(ForceOption.name), line.has(BreakHardLinksOption.name),
+         inputsWithLists(line.arguments[0], {eventPath}),
+         unpackedFileNames(file.size(), line.has(PspOption.name)), "; --force replaces it"},
         [&](const UnpackedFileWriter& write) {
             unpackEventFile(bytes, line.has(PspOption.name), *text, write);
         },
@@ -200,8 +223,9 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
     const std::size_t recordSize = eventRecordSize(isPSP);
     const std::string& folder = line.arguments[1];
     const std::string& eventPath = line.arguments[2];
-    const WriteTarget target = writeTargetFor(eventPath, line);
-    target.refuseHardLinks();
+    const WriteTarget target =
+        writeTargetFor(eventPath, line, inputsWithLists(line.arguments[0], {}));
+    target.refuseUnreplaceable();
     std::vector<std::string> names = entriesOf(OpenFolder(folder));
     std::ranges::sort(names);
     refuseOldRecordFileNames(folder, names);
@@ -218,7 +242,7 @@ int runPack(const CommandLine& line, ToolStreams& streams) {
         return ExitFailure;
     }
     // Each input is checked against the output as it is read, not looked up again.
-    const WrittenFile written(eventPath);
+    const WrittenFile& written = target.written();
     if (std::ranges::find(names, PlatformFileName) != names.end())
         written.refuseInput(pathIn(folder, PlatformFileName));
     const std::unique_ptr<EventFileText> text = eventFileTextIn(line.arguments[0], false, streams);
@@ -271,7 +295,9 @@ const Command& unpackCommand() {
         std::string(BreakHardLinksHelp) +
         "\n"
         "Without --force, a FOLDER that already holds any NNN.mgs, tail.bin or\n"
-        "platform.txt is refused. Each file is written under a temporary name and\n"
+        "platform.txt is refused. With it, every name to write is checked before\n"
+        "anything is removed: a folder or a read-only file in its place is refused,\n"
+        "and so is one of the inputs. Each file is written under a temporary name and\n"
         "renamed, so a symbolic link in FOLDER is replaced, never written through;\n"
         "the folder's file system is flushed to disk once before the manifest.\n"
         "Errors go to standard error with the file's name and the reason; the exit\n"
@@ -307,8 +333,9 @@ const Command& packCommand() {
         "versions named them (the message gives the command that renames them).\n"
         "A platform.txt of one line, from an earlier unpack, has no counts to\n"
         "check. Every fault of every script is reported as\n"
-        "FOLDER/NNN.mgs:LINE:COLUMN: error: message; on any error EVENT-FILE is\n"
-        "left as it was and the exit code is 1.\n\n" +
+        "FOLDER/NNN.mgs:LINE:COLUMN: error: message, a header that names another\n"
+        "record than the file's name included, as put refuses it; on any error\n"
+        "EVENT-FILE is left as it was and the exit code is 1.\n\n" +
         std::string(WriterNote);
     static const Command command{
         "pack",

@@ -10,12 +10,14 @@ namespace margrove::tools {
 
 // How an unpacked folder is written: whether one already there is replaced,
 // whether files with other hard links are, the files read for it, which none
-// of the replaced files may be, and what the refusal of a folder already
-// holding one says after "nothing written".
+// of the replaced files may be, the names of the files it will hold (each
+// checked before anything is removed), and what the refusal of a folder
+// already holding one says after "nothing written".
 struct UnpackedFolderWrite {
     bool force = false;
     bool breakHardLinks = false;
     std::vector<std::string> inputs;
+    std::vector<std::string> names;
     std::string heldFolderHint;
 };
 
@@ -26,7 +28,8 @@ using UnpackedFiles = std::function<void(const UnpackedFileWriter& write)>;
 
 // Writes the files into the folder at path as unpack does: the folder is made
 // when missing, in its parent's writers' lock; one that already holds an
-// unpacked event file is refused unless how.force, which replaces it; the
+// unpacked event file is refused unless how.force, which replaces it, and
+// only once every name can be written; the
 // manifest is written last, once the rest is flushed to disk. Raises
 // CommandFailure naming the file at fault.
 void writeUnpackedFolder(const std::string& path, const UnpackedFolderWrite& how,

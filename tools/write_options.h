@@ -3,7 +3,9 @@
 #include "core/platform/write_target.h"
 #include "tools/commands.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace margrove::tools {
 
@@ -20,12 +22,15 @@ inline constexpr std::string_view WriterNote =
     "One command writes in a folder at a time: another one waits for it up to\n"
     "10 seconds, then gives up. A symbolic link is followed once, at the start,\n"
     "and the file it leads to is replaced, never written through. The file keeps\n"
-    "its owner, group and mode; a file with other hard links is refused unless\n"
-    "--break-hard-links.\n";
+    "its owner, group and mode, its ACL and extended attributes; a file with other\n"
+    "hard links is refused unless --break-hard-links. The file written is never\n"
+    "one of the command's inputs, DIR's lists included.\n";
 
-// The file a command writes, with --break-hard-links as the command line says.
-inline WriteTarget writeTargetFor(const std::string& path, const CommandLine& line) {
-    return WriteTarget(path, line.has(BreakHardLinksOption.name));
+// The file a command writes, with --break-hard-links as the command line says,
+// which may be none of inputs, the files the command reads.
+inline WriteTarget writeTargetFor(const std::string& path, const CommandLine& line,
+                                  const std::vector<std::string>& inputs) {
+    return WriteTarget(path, line.has(BreakHardLinksOption.name), inputs);
 }
 
 // The notes of a write, each as "margrove-lists: NOTE" on the error stream.

@@ -96,6 +96,14 @@ std::optional<std::size_t> headerRecordIndex(std::string_view script) {
     return index;
 }
 
+std::optional<std::string> otherRecordsHeader(std::string_view script, std::size_t index) {
+    const std::optional<std::size_t> named = headerRecordIndex(script);
+    if (!named || *named == index)
+        return std::nullopt;
+    return "header names record " + hexNumber(*named, IndexDigits) + " (" + std::to_string(*named) +
+           ")";
+}
+
 bool holdsNoStatement(std::string_view script) {
     return std::ranges::all_of(textLines(script), [](std::string_view line) {
         const std::size_t first = line.find_first_not_of(" \t");
@@ -144,6 +152,17 @@ void unpackEventFile(
           folderManifestText(FolderManifest{isPSP, layout.records, layout.tailSize}));
 }
 
+std::vector<std::string> unpackedFileNames(std::size_t fileSize, bool isPSP) {
+    const EventFileLayout layout = eventFileLayout(fileSize, eventRecordSize(isPSP));
+    std::vector<std::string> names;
+    for (std::size_t index = 0; index < layout.records; ++index)
+        names.push_back(recordFileName(index));
+    if (layout.tailSize > 0)
+        names.emplace_back(TailFileName);
+    names.emplace_back(PlatformFileName);
+    return names;
+}
+
 RecordFileRun recordFileRun(std::span<const std::string> names) {
     std::vector<std::size_t> present;
     for (const std::string& name : names)
@@ -168,7 +187,11 @@ bool packEventFile(std::size_t records,
     bool faulty = false;
     for (std::size_t index = 0; index < records; ++index) {
         const std::string text = readScript(index);
-        const EncodedScript script = encodeScript(text, instructions, recordSize);
+        EncodedScript script = encodeScript(text, instructions, recordSize);
+        if (const std::optional<std::string> header = otherRecordsHeader(text, index))
+            script.errors.insert(
+                script.errors.begin(),
+                SourceError{1, 1, 1, *header + ", not " + hexNumber(index, IndexDigits)});
         if (!script.errors.empty())
             report(index, text, script.errors);
         faulty = faulty || !script.errors.empty();

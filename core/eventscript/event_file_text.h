@@ -52,6 +52,11 @@ std::string recordHeaderLine(std::size_t index, std::string_view name);
 // nothing when the number does not fit.
 std::optional<std::size_t> headerRecordIndex(std::string_view script);
 
+// What is wrong with a script for record index whose header (see
+// headerRecordIndex) names another record: "header names record 004 (4)";
+// nothing when the header names index or there is no header.
+std::optional<std::string> otherRecordsHeader(std::string_view script, std::size_t index);
+
 // True when the script has no line but blank lines and comments: it would
 // make a record of zeros.
 bool holdsNoStatement(std::string_view script);
@@ -91,6 +96,10 @@ void unpackEventFile(
     std::span<const std::uint8_t> file, bool isPSP, const EventFileText& text,
     const std::function<void(const std::string& name, std::string contents)>& write);
 
+// The names of the files unpackEventFile gives for an event file of fileSize
+// bytes, in the order it gives them.
+std::vector<std::string> unpackedFileNames(std::size_t fileSize, bool isPSP);
+
 // The record files of an unpacked folder, from its file names: how many
 // records the run from 000.txt to the highest number stands for, and the
 // gaps below it (first and last number without a file), in order.
@@ -107,7 +116,9 @@ using ScriptFaults = std::function<void(std::size_t index, std::string_view scri
 
 // Encodes the scripts of records 0 to records - 1, each asked for in turn from
 // readScript, and gives the event file's bytes to write as they are made: the
-// records back to back, then tail. The faults of each script go to report;
+// records back to back, then tail. A script whose header names another record
+// is at fault on its first line (a copy of another record's file, most
+// likely), as put refuses it. The faults of each script go to report;
 // after any fault nothing more is written, though every script is still read,
 // and the answer is false.
 bool packEventFile(std::size_t records,

@@ -5,13 +5,9 @@
 #include "core/eventscript/script_list_files.h"
 #include "core/platform/file_stamp.h"
 #include "core/platform/refusal.h"
-#include "core/platform/same_file.h"
 #include "core/platform/text_file.h"
 #include "core/platform/whole_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace margrove {
@@ -28,22 +24,19 @@ void checkBackupName(const WriteTarget& target, const std::string& backupPath) {
                       "); nothing written; --no-backup replaces the file without a copy");
 }
 
-// The file's bytes and what they were like when read, through the target's
-// folder: the file the path led to at the start, never a link put there since.
+// The file's bytes and when they were read, through the target's folder: the
+// file the path led to at the start, never a link put there since.
 struct ReadEventFile {
     std::string bytes;
     std::optional<FileStamp> stamp;
-    struct stat status {};
 };
 
 ReadEventFile readEventFile(const WriteTarget& target) {
     ReadEventFile read;
     read.stamp = fileStampIn(target.folder(), target.name());
     WholeFile file = readWholeFileIn(target.folder(), target.name(), MaxInputBytes);
-    if (file.error != 0 || ::fstatat(target.folder().fd(), target.name().c_str(), &read.status,
-                                     AT_SYMLINK_NOFOLLOW) != 0)
-        throw Refusal(target.path() + ": cannot read the file: " +
-                      writeFailureText(file.error != 0 ? file.error : errno));
+    if (file.error != 0)
+        throw Refusal(target.path() + ": cannot read the file: " + inputFailureText(file));
     read.bytes = std::move(file.bytes);
     return read;
 }
@@ -51,17 +44,17 @@ ReadEventFile readEventFile(const WriteTarget& target) {
 } // namespace
 
 bool putRecord(const RecordPut& put, const RecordMaker& makeRecord, const WriteNotes& notes) {
-    std::vector<std::string> inputs = allListPaths(put.listsFolder);
-    inputs.push_back(put.scriptPath);
-    refuseOutputOverInput(put.eventPath, inputs);
-    const WriteTarget target(put.eventPath, put.breakHardLinks);
+    const WriteTarget target(put.eventPath, put.breakHardLinks,
+                             inputsWithLists(put.listsFolder, {put.scriptPath}));
     const std::string backupName = target.name() + "~";
     const std::string backupPath = target.folder().pathOf(backupName);
     if (put.backup) {
-        refuseOutputOverInput(backupPath, {put.scriptPath});
+        target.refuseInputAt(backupName);
         checkBackupName(target, backupPath);
     }
-    target.refuseHardLinks();
+    // Whatever would keep the file from being replaced is found before its
+    // backup replaces the previous one.
+    target.refuseUnreplaceable();
 
     ReadEventFile file = readEventFile(target);
     const std::size_t records = eventFileLayout(file.bytes.size(), put.recordSize).records;
@@ -87,7 +80,7 @@ bool putRecord(const RecordPut& put, const RecordMaker& makeRecord, const WriteN
     };
     if (put.backup) {
         ReplaceOptions likeTheFile = unchanged;
-        likeTheFile.like = file.status;
+        likeTheFile.metadataFrom = target.name();
         const ReplaceOutcome outcome =
             replaceFileIn(target.folder(), backupName, file.bytes, likeTheFile);
         refuseWhenChanged();

@@ -27,13 +27,16 @@ struct RecordPut {
 using RecordMaker = std::function<std::optional<std::vector<std::uint8_t>>()>;
 
 // Puts a record in place of record put.index of the event file, keeping every
-// other byte: refuses an event file that is one of the lists or the script,
-// takes the file as a WriteTarget (its links resolved once, its folder locked
-// for writing), checks the backup's name, refuses a file with other hard
-// links (unless put breaks them), reads the file through its folder,
-// checks that it holds the record, asks makeRecord for its bytes, writes the
-// previous contents to NAME~ with the file's owner and mode, then replaces
-// the file. The backup and the replacement are written only while the file
+// other byte: takes the file as a WriteTarget (its links resolved once, its
+// folder locked for writing, refused when it is one of the lists or the
+// script), checks the backup's name (neither may it be an input), refuses a
+// file that the replacement would refuse (other hard links unless put breaks
+// them, no write access, immutable) before the backup is touched, reads the
+// file through its folder, checks that it holds the record, asks makeRecord
+// for its bytes, writes the previous contents to NAME~ with the file's owner,
+// mode, ACL and attributes, replacing an earlier NAME~ only once it is whole,
+// then replaces the file. A run killed at any moment leaves the previous
+// contents in the file or in NAME~. The backup and the replacement are written only while the file
 // is as it was read (size, modification time, inode): a program that does not
 // take the writers' lock may still write it meanwhile, and its bytes win.
 // Each fault raises Refusal naming the file; notes as WriteTarget::write.

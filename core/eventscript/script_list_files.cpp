@@ -3,6 +3,8 @@
 #include "core/reflists/list_files.h"
 #include "core/reflists/list_parsing.h"
 
+#include <iterator>
+
 namespace margrove {
 
 namespace {
@@ -32,6 +34,14 @@ std::vector<std::string> allListPaths(const std::string& folder) {
     for (const ListFileSpec& file : listFiles())
         paths.push_back(folder + "/" + file.path);
     return paths;
+}
+
+std::vector<std::string> inputsWithLists(const std::string& folder,
+                                         std::vector<std::string> files) {
+    std::vector<std::string> inputs = allListPaths(folder);
+    inputs.insert(inputs.end(), std::make_move_iterator(files.begin()),
+                  std::make_move_iterator(files.end()));
+    return inputs;
 }
 
 std::unique_ptr<ReferenceTableSet> scriptTablesIn(const std::string& folder, bool eventNames) {

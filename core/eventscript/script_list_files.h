@@ -17,6 +17,10 @@ std::vector<std::string> scriptListPaths(const std::string& folder);
 // writing command may replace one of them by mistake.
 std::vector<std::string> allListPaths(const std::string& folder);
 
+// The inputs of a command that reads the lists under folder and files: every
+// list's path (allListPaths), then files, for the command's WriteTarget.
+std::vector<std::string> inputsWithLists(const std::string& folder, std::vector<std::string> files);
+
 // Reads the script lists under folder, and with eventNames the event names
 // list too, in the editor's order with its code; a list that fails raises
 // InOutError, since a script read against part of the tables would be wrong.

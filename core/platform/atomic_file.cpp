@@ -9,8 +9,11 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <unistd.h>
+#include <utility>
 
 namespace margrove {
 
@@ -30,10 +33,15 @@ bool isTemporaryName(std::string_view name) {
 // Closes a descriptor on every path.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0)
             ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -65,68 +73,105 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// What the new file is to be like, from the file it replaces (nothing when
-// there is none, or when a link stands in its place: the link is replaced
-// and says nothing of the file), or the refusal of the file in the way.
-int replacedFile(const OpenFolder& folder, const std::string& name,
-                 std::optional<struct stat>& found) {
+// A regular file whose owner, mode and attributes a new file takes: its
+// status, and a descriptor to read its attributes through (none when the
+// process may not read it).
+struct Original {
+    struct stat status {};
+    Descriptor file;
+};
+
+bool isImmutableOrAppendOnly(int fd) {
+    int flags = 0;
+    return fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+}
+
+// The file in name's place, when it is one the new file may take the place
+// of (nothing when there is none, or when a link stands in its place: the
+// link is replaced and says nothing of the file), or the refusal of the file
+// in the way, as replacementRefusal words it.
+ReplaceOutcome replacedFile(const OpenFolder& folder, const std::string& name, bool refuseHardLinks,
+                            std::optional<Original>& found) {
+    ReplaceOutcome outcome;
+    if ((outcome.error = folder.error()) != 0)
+        return outcome;
     struct stat info {};
-    if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : errno;
+    if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        outcome.error = errno == ENOENT ? 0 : errno;
+        return outcome;
+    }
     if (S_ISLNK(info.st_mode))
-        return 0;
-    if (S_ISDIR(info.st_mode))
-        return EISDIR;
-    if (!S_ISREG(info.st_mode))
-        return NotRegularFile;
+        return outcome;
+    if (S_ISDIR(info.st_mode) || !S_ISREG(info.st_mode)) {
+        outcome.error = S_ISDIR(info.st_mode) ? EISDIR : NotRegularFile;
+        return outcome;
+    }
+    Descriptor file(
+        ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    outcome.links = info.st_nlink;
     // A read-only file stays as it is, whoever runs the program.
-    if ((info.st_mode & 0222) == 0 || ::faccessat(folder.fd(), name.c_str(), W_OK, 0) != 0)
-        return EACCES;
-    found = info;
+    if ((info.st_mode & 0222) == 0)
+        outcome.error = EACCES;
+    else if (isImmutableOrAppendOnly(file.fd()))
+        outcome.error = ImmutableFile;
+    else if (::faccessat(folder.fd(), name.c_str(), W_OK, 0) != 0)
+        outcome.error = errno;
+    else if (refuseHardLinks && info.st_nlink > 1)
+        outcome.error = HasHardLinks;
+    else
+        found = Original{info, std::move(file)};
+    return outcome;
+}
+
+// The file named name in folder as the original of another file's metadata.
+int originalIn(const OpenFolder& folder, const std::string& name, std::optional<Original>& found) {
+    Original original;
+    original.file = Descriptor(
+        ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (original.file.fd() < 0 || ::fstat(original.file.fd(), &original.status) != 0)
+        return errno;
+    found = std::move(original);
     return 0;
 }
 
-// Gives the open temporary file the owner and mode of like: the owner first,
-// since a change of owner clears the set-user-ID and set-group-ID bits.
-// Returns 0 or the errno of the mode's step; an owner the process may not
-// give is reported in outcome, not refused.
-int takeOwnerAndMode(int fd, const std::optional<struct stat>& like, ReplaceOutcome& outcome) {
-    if (!like)
+// Gives the open temporary file what its original has: the owner first, since
+// a change of owner clears the set-user-ID and set-group-ID bits, then the
+// mode, then the ACL and the extended attributes. Returns 0 or the errno of
+// the mode's step; an owner or attributes that the process may not give are
+// reported in outcome, not refused.
+int takeMetadata(int fd, const std::optional<Original>& original, ReplaceOutcome& outcome) {
+    if (!original)
         return steps->setMode(fd, newFileMode()) == 0 ? 0 : errno;
+    const struct stat& like = original->status;
     struct stat made {};
     if (::fstat(fd, &made) != 0)
         return errno;
-    if ((made.st_uid != like->st_uid || made.st_gid != like->st_gid) &&
-        steps->setOwner(fd, like->st_uid, like->st_gid) != 0) {
+    if ((made.st_uid != like.st_uid || made.st_gid != like.st_gid) &&
+        steps->setOwner(fd, like.st_uid, like.st_gid) != 0) {
         if (errno != EPERM)
             return errno;
-        outcome.ownerChange = OwnerChange{like->st_uid, like->st_gid, made.st_uid, made.st_gid};
+        outcome.ownerChange = OwnerChange{like.st_uid, like.st_gid, made.st_uid, made.st_gid};
     }
-    return steps->setMode(fd, like->st_mode & 07777) == 0 ? 0 : errno;
+    if (steps->setMode(fd, like.st_mode & 07777) != 0)
+        return errno;
+    if (original->file.fd() >= 0)
+        outcome.attributesNotKept = copyAttributes(original->file.fd(), fd);
+    else
+        outcome.attributesNotKept = {{"ACL and extended attributes"}, EACCES};
+    return 0;
 }
 
-// Writes what contents makes to the open temporary file and closes it; 0,
-// WriteAbandoned or the errno of the first step that failed. After a failed
-// write the rest of the contents is still made, and dropped.
-int fillTemporary(int fd, const ContentsSource& contents, bool flush) {
+// Writes what contents makes to the open temporary file; 0, WriteAbandoned
+// or the errno of the write that failed. After a failed write the rest of
+// the contents is still made, and dropped.
+int fillTemporary(int fd, const ContentsSource& contents) {
     int error = 0;
-    bool wanted = false;
-    try {
-        wanted = contents([&](std::string_view piece) {
-            if (error == 0)
-                error = writeAll(fd, piece);
-        });
-    } catch (...) {
-        steps->close(fd);
-        throw;
-    }
-    if (error == 0 && !wanted)
-        error = WriteAbandoned;
-    if (error == 0 && flush && steps->flush(fd) != 0)
-        error = errno;
-    if (steps->close(fd) != 0 && error == 0)
-        error = errno;
-    return error;
+    const bool wanted = contents([&](std::string_view piece) {
+        if (error == 0)
+            error = writeAll(fd, piece);
+    });
+    return error == 0 && !wanted ? WriteAbandoned : error;
 }
 
 } // namespace
@@ -199,20 +244,22 @@ ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
     return replaceFileIn(folder, name, contentsOf(bytes), options);
 }
 
+ReplaceOutcome replacementRefusal(const OpenFolder& folder, const std::string& name,
+                                  bool refuseHardLinks) {
+    std::optional<Original> replaced;
+    return replacedFile(folder, name, refuseHardLinks, replaced);
+}
+
 ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
                              const ContentsSource& contents, const ReplaceOptions& options) {
-    ReplaceOutcome outcome;
-    if (folder.error() != 0) {
-        outcome.error = folder.error();
+    std::optional<Original> replaced;
+    ReplaceOutcome outcome = replacedFile(folder, name, options.refuseHardLinks, replaced);
+    if (outcome.error != 0)
         return outcome;
-    }
-    std::optional<struct stat> replaced;
-    if ((outcome.error = replacedFile(folder, name, replaced)) != 0)
-        return outcome;
-    outcome.links = replaced ? replaced->st_nlink : 1;
-    if (options.refuseHardLinks && outcome.links > 1) {
-        outcome.error = HasHardLinks;
-        return outcome;
+    if (options.metadataFrom) {
+        replaced.reset();
+        if ((outcome.error = originalIn(folder, *options.metadataFrom, replaced)) != 0)
+            return outcome;
     }
 
     // A short hidden name beside the file: the rename stays in one folder,
@@ -245,18 +292,23 @@ ReplaceOutcome replaceFileIn(const OpenFolder& folder, const std::string& name,
         ::unlinkat(folder.fd(), temporary.c_str(), 0);
         cleanup.forget();
     };
-    int error = takeOwnerAndMode(fd, options.like ? options.like : replaced, outcome);
-    if (error != 0) {
+    int error = 0;
+    try {
+        error = fillTemporary(fd, contents);
+    } catch (...) {
+        const SignalsHeld signalsHeld;
         steps->close(fd);
-    } else {
-        try {
-            error = fillTemporary(fd, contents, options.flush);
-        } catch (...) {
-            const SignalsHeld signalsHeld;
-            removeTemporary();
-            throw;
-        }
+        removeTemporary();
+        throw;
     }
+    // The metadata goes on once the bytes are written: a write would clear
+    // the set-user-ID bits and file capabilities again.
+    if (error == 0)
+        error = takeMetadata(fd, replaced, outcome);
+    if (error == 0 && options.flush && steps->flush(fd) != 0)
+        error = errno;
+    if (steps->close(fd) != 0 && error == 0)
+        error = errno;
     if (error == 0 && options.stillWanted && !options.stillWanted())
         error = WriteAbandoned;
     {
@@ -312,6 +364,8 @@ std::string writeFailureText(int error) {
         return "not a regular file";
     if (error == HasHardLinks)
         return "it has more than one hard link";
+    if (error == ImmutableFile)
+        return "it is immutable or append-only";
     return std::strerror(error);
 }
 

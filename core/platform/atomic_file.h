@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/file_attributes.h"
 #include "core/platform/file_contents.h"
 #include "core/platform/open_folder.h"
 #include "core/platform/scoped_override.h"
@@ -29,6 +30,10 @@ inline constexpr int WriteAbandoned = -2;
 // ReplaceOptions): replacing one name would leave the others with the old bytes.
 inline constexpr int HasHardLinks = -3;
 
+// Why a write was refused for an immutable or append-only file (chattr +i,
+// +a): the rename would fail, and even root may not replace it.
+inline constexpr int ImmutableFile = -4;
+
 // How a file may be replaced:
 // - flush: flush the file and its folder (a caller that writes many files
 //   flushes their file system once, see flushFileSystem);
@@ -37,14 +42,15 @@ inline constexpr int HasHardLinks = -3;
 //   WriteAbandoned;
 // - refuseHardLinks: a file with more than one link is left as it is, and the
 //   result is HasHardLinks;
-// - like: the owner, group and mode to give the new file, when they are to
-//   be another file's (a backup gets its original's); else the replaced
+// - metadataFrom: the name, in the same folder, of the file whose owner,
+//   group, mode, ACL and extended attributes the new file gets, when they are
+//   to be another file's (a backup gets its original's); else the replaced
 //   file's own, or the usual mode for the process's umask for a new file.
 struct ReplaceOptions {
     bool flush = true;
     std::function<bool()> stillWanted;
     bool refuseHardLinks = false;
-    std::optional<struct stat> like;
+    std::optional<std::string> metadataFrom;
 };
 
 // An owner that the new file could not keep, as user and group ids.
@@ -58,21 +64,33 @@ struct OwnerChange {
 // What replacing a file did: error is 0 when done, else the errno of the step
 // that failed or one of the refusals above; links is the replaced file's link
 // count (1 for a new file); ownerChange is set when the file was replaced but
-// could not keep its owner or group (the process may not give them).
+// could not keep its owner or group (the process may not give them), and
+// attributesNotKept names the ACL and extended attributes it could not keep.
 struct ReplaceOutcome {
     int error = 0;
     nlink_t links = 1;
     std::optional<OwnerChange> ownerChange;
+    AttributesNotKept attributesNotKept;
 };
+
+// What replaceFileIn would refuse, with the same error and links, for the
+// file name in folder if it ran now, found before anything is written, so
+// that a command writing several files can refuse before the first: a file
+// without write permission (EACCES, for root too when no write bit is set), an
+// immutable or append-only one (ImmutableFile), a folder (EISDIR), anything
+// else that is not a regular file (NotRegularFile), a file with other links
+// (HasHardLinks, with refuseHardLinks). error 0 when none of these holds.
+[[nodiscard]] ReplaceOutcome replacementRefusal(const OpenFolder& folder, const std::string& name,
+                                                bool refuseHardLinks);
 
 // Replaces the file name in folder as one step: the bytes go to a temporary
 // file ".margrove-XXXXXX" in the same folder, flocked while it exists, which
 // is flushed to disk and then renamed over the name; the folder is flushed
 // last so that the rename survives a power cut. Nothing is followed: a
 // symbolic link in the way is replaced, never written through. The file
-// keeps its owner, group and mode (see ReplaceOptions). A file with no write
-// permission is refused (EACCES), and so are a folder (EISDIR) and anything
-// else that is not a regular file (NotRegularFile). SIGINT, SIGTERM and
+// keeps its owner, group and mode, then its ACL and extended attributes, as
+// GNU cp --preserve=all keeps them (see ReplaceOptions), given once its bytes
+// are written. What replacementRefusal finds is refused first. SIGINT, SIGTERM and
 // SIGHUP during the write remove the temporary file before they take effect.
 // On any failure no temporary file is left and the file is as it was, except
 // when only the folder's flush failed (the new bytes are in place but may not
@@ -104,7 +122,8 @@ int removeAbandonedTemporaries(const OpenFolder& folder);
 
 // The words for a failure of replaceFileContents: the system's text for an
 // errno ("No such file or directory"), "not a regular file" for NotRegularFile,
-// "it has more than one hard link" for HasHardLinks.
+// "it has more than one hard link" for HasHardLinks, "it is immutable or
+// append-only" for ImmutableFile.
 std::string writeFailureText(int error);
 
 // The system calls of replaceFileIn, one per step, each returning what the

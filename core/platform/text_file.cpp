@@ -15,10 +15,9 @@ namespace {
     throw Refusal(inputName(path) + ": cannot read the file: " + reason);
 }
 
-[[noreturn]] void refuseSize(const std::string& path, std::size_t size, bool atLeast) {
-    refuseRead(path, std::string(atLeast ? "more than " : "") + std::to_string(size) +
-                         " bytes; the largest input is " + std::to_string(MaxInputBytes) +
-                         " bytes (16 MiB)");
+std::string sizeText(std::uint64_t size, bool atLeast) {
+    return std::string(atLeast ? "more than " : "") + std::to_string(size) +
+           " bytes; the largest input is " + std::to_string(MaxInputBytes) + " bytes (16 MiB)";
 }
 
 std::string readStandardInput(std::istream& in) {
@@ -27,7 +26,7 @@ std::string readStandardInput(std::istream& in) {
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > MaxInputBytes)
-            refuseSize("-", MaxInputBytes, true);
+            refuseRead("-", sizeText(MaxInputBytes, true));
     }
     if (in.bad())
         refuseRead("-", "the stream failed");
@@ -38,14 +37,16 @@ std::string readStandardInput(std::istream& in) {
 // read through it, and its bytes up to the end.
 WholeFile readRegularFile(const std::string& path) {
     WholeFile file = readWholeFile(path, MaxInputBytes);
-    if (file.error == EFBIG)
-        refuseSize(path, file.size, false);
     if (file.error != 0)
-        refuseRead(path, writeFailureText(file.error));
+        refuseRead(path, inputFailureText(file));
     return file;
 }
 
 } // namespace
+
+std::string inputFailureText(const WholeFile& file) {
+    return file.error == EFBIG ? sizeText(file.size, false) : writeFailureText(file.error);
+}
 
 std::string readInputFile(const std::string& path, std::istream& standardInput) {
     if (isStandardStream(path))

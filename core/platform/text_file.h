@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/same_file.h"
+#include "core/platform/whole_file.h"
 
 #include <cstddef>
 #include <istream>
@@ -11,6 +12,10 @@ namespace margrove {
 // The largest input file the tool reads: far more than any script or list
 // text (a record is at most 10 KiB), small enough to hold in memory.
 inline constexpr std::size_t MaxInputBytes = 16 * 1024 * 1024;
+
+// Why an input file could not be read (file.error is set): the system's
+// reason, or the file's size and MaxInputBytes for a file over it.
+std::string inputFailureText(const WholeFile& file);
 
 // The whole of an input file's bytes; "-" reads standardInput to its end.
 // Refuses (Refusal, "NAME: cannot read the file: REASON") a file that

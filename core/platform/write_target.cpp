@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace margrove {
@@ -34,6 +35,31 @@ std::string linksText(nlink_t links) {
                   "nothing written; --break-hard-links replaces this name alone");
 }
 
+// "ACL, extended attribute user.a": what a file could not keep.
+std::string attributesText(const AttributesNotKept& notKept) {
+    std::string text;
+    for (const std::string& name : notKept.names)
+        text += (text.empty() ? "" : ", ") +
+                (name.starts_with("ACL") ? name : "extended attribute " + name);
+    return text;
+}
+
+void refuseFailure(const std::string& path, const ReplaceOutcome& outcome) {
+    if (outcome.error == HasHardLinks)
+        refuseLinks(path, outcome.links);
+    if (outcome.error != 0)
+        throw Refusal(path + ": cannot write the file: " + writeFailureText(outcome.error));
+}
+
+// The output's file as the target took it: standard output's, or the one
+// in its folder.
+std::optional<FileIdentity> targetIdentity(const std::optional<OpenFolder>& folder,
+                                           const std::string& path, const std::string& name) {
+    if (!folder)
+        return identityOf(path, STDOUT_FILENO);
+    return folder->error() == 0 ? identityIn(folder->fd(), name) : std::nullopt;
+}
+
 } // namespace
 
 std::string anotherWriterText(const std::string& file, const std::string& folder) {
@@ -50,14 +76,19 @@ void lockForWriting(const OpenFolder& folder, const std::string& file) {
 
 void reportReplacement(const WriteNotes& notes, const std::string& path,
                        const ReplaceOutcome& outcome) {
-    if (outcome.error == HasHardLinks)
-        refuseLinks(path, outcome.links);
-    if (outcome.error != 0)
-        throw Refusal(path + ": cannot write the file: " + writeFailureText(outcome.error));
+    refuseFailure(path, outcome);
     if (const auto& change = outcome.ownerChange)
         notes(path + ": the owner changed from " + userName(change->fromUser) + ":" +
               groupName(change->fromGroup) + " to " + userName(change->toUser) + ":" +
               groupName(change->toGroup) + ", since this process may not give the file its owner");
+    if (!outcome.attributesNotKept.empty())
+        notes(path + ": could not keep the file's " + attributesText(outcome.attributesNotKept) +
+              " (" + writeFailureText(outcome.attributesNotKept.error) + ")");
+}
+
+void refuseUnreplaceableIn(const OpenFolder& folder, const std::string& name,
+                           const std::string& path, bool breakHardLinks) {
+    refuseFailure(path, replacementRefusal(folder, name, !breakHardLinks));
 }
 
 bool replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const std::string& name,
@@ -84,14 +115,28 @@ void replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const st
                     breakHardLinks);
 }
 
-WriteTarget::WriteTarget(const std::string& path, bool breakHardLinks)
-    : path_(path), breakHardLinks_(breakHardLinks) {
-    if (isStandardStream(path))
-        return;
-    ResolvedPath resolved = resolvePath(path);
-    folder_.emplace(std::move(resolved.folder));
-    name_ = std::move(resolved.name);
-    lockForWriting(*folder_, path);
+WriteTarget::WriteTarget(const std::string& path, bool breakHardLinks,
+                         const std::vector<std::string>& inputs)
+    : path_(path), breakHardLinks_(breakHardLinks), inputs_(inputs), written_(path, {}) {
+    if (!isStandardStream(path)) {
+        ResolvedPath resolved = resolvePath(path);
+        folder_.emplace(std::move(resolved.folder));
+        name_ = std::move(resolved.name);
+        lockForWriting(*folder_, path);
+    }
+    const std::optional<FileIdentity> identity = targetIdentity(folder_, path_, name_);
+    inputs_.refuseOutput(path_, identity);
+    written_ = WrittenFile(path_, identity);
+}
+
+void WriteTarget::refuseInputAt(const std::string& name) const {
+    if (!isStandardOutput() && folder_->error() == 0)
+        inputs_.refuseOutput(folder_->pathOf(name), identityIn(folder_->fd(), name));
+}
+
+void WriteTarget::refuseUnreplaceable() const {
+    if (!isStandardOutput())
+        refuseUnreplaceableIn(*folder_, name_, path_, breakHardLinks_);
 }
 
 void WriteTarget::write(std::ostream& standardOutput, const WriteNotes& notes,
@@ -119,15 +164,6 @@ bool WriteTarget::write(std::ostream& standardOutput, const WriteNotes& notes,
 void WriteTarget::replace(const WriteNotes& notes, std::string_view bytes,
                           const ReplaceOptions& options) const {
     replaceInFolder(notes, *folder_, name_, path_, bytes, options, breakHardLinks_);
-}
-
-void WriteTarget::refuseHardLinks() const {
-    struct stat info {};
-    if (isStandardOutput() || breakHardLinks_ ||
-        ::fstatat(folder_->fd(), name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode) || info.st_nlink < 2)
-        return;
-    refuseLinks(path_, info.st_nlink);
 }
 
 } // namespace margrove

@@ -2,17 +2,19 @@
 
 #include "core/platform/atomic_file.h"
 #include "core/platform/open_folder.h"
+#include "core/platform/same_file.h"
 
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace margrove {
 
-// What a write says beside its result, each a line: an owner it could not
-// keep, other hard links it broke.
+// What a write says beside its result, each a line: an owner or attributes it
+// could not keep, other hard links it broke.
 using WriteNotes = std::function<void(const std::string&)>;
 
 // Why a command gave up waiting for another one that writes in folder:
@@ -31,20 +33,39 @@ void lockForWriting(const OpenFolder& folder, const std::string& file);
 // held to its end: "-" is standard output; any other path has its symbolic
 // links resolved once, and its folder opened and locked (lockForWriting), so
 // that the command reads, checks and replaces that one file, whatever
-// happens to the path meanwhile.
+// happens to the path meanwhile. It is never one of the command's inputs.
 class WriteTarget {
 public:
-    WriteTarget(const std::string& path, bool breakHardLinks);
+    // Takes the file at path, then refuses (Refusal "OUT is the same file as
+    // IN; nothing written") to go on when it is one of inputs, every file the
+    // command reads, by identity (see InputFiles): a command that reads DIR's
+    // lists names them too (allListPaths). Inputs found only later, such as
+    // the files of a folder, are checked as they are read (written()).
+    WriteTarget(const std::string& path, bool breakHardLinks,
+                const std::vector<std::string>& inputs);
 
     bool isStandardOutput() const { return !folder_; }
     const std::string& path() const { return path_; }
     const OpenFolder& folder() const { return *folder_; }
     const std::string& name() const { return name_; }
+    // The output's file, for inputs checked as they are read (readInputFile).
+    const WrittenFile& written() const { return written_; }
+
+    // Refuses, as the constructor does, when the file name in the target's
+    // folder, which the command replaces as well (put's backup NAME~), is
+    // one of the inputs.
+    void refuseInputAt(const std::string& name) const;
+
+    // Refuses (Refusal, in write's words) before anything is written what
+    // the write would refuse (see replacementRefusal): a file with other hard
+    // links unless breakHardLinks, one without write permission, an
+    // immutable or append-only one, a folder, a FIFO or a device.
+    void refuseUnreplaceable() const;
 
     // Replaces the file by bytes (see replaceFileIn; a file with other hard
     // links only with breakHardLinks), or writes them to standardOutput. A
     // failure raises Refusal "PATH: cannot write the file: REASON"; an owner
-    // that could not be kept and broken hard links go to notes.
+    // or attributes that could not be kept and broken hard links go to notes.
     void write(std::ostream& standardOutput, const WriteNotes& notes, std::string_view bytes,
                const ReplaceOptions& options = {}) const;
 
@@ -57,16 +78,19 @@ public:
     void replace(const WriteNotes& notes, std::string_view bytes,
                  const ReplaceOptions& options = {}) const;
 
-    // Refuses (Refusal) a file with other hard links before anything
-    // is written, unless breakHardLinks.
-    void refuseHardLinks() const;
-
 private:
     std::string path_;
     std::optional<OpenFolder> folder_;
     std::string name_;
     bool breakHardLinks_ = false;
+    InputFiles inputs_;
+    WrittenFile written_;
 };
+
+// Refuses, as WriteTarget::refuseUnreplaceable does, the file name in folder,
+// shown as path.
+void refuseUnreplaceableIn(const OpenFolder& folder, const std::string& name,
+                           const std::string& path, bool breakHardLinks);
 
 // Replaces the file name in folder, shown as path in messages, as
 // WriteTarget::write does: a file with other hard links only with
@@ -81,8 +105,8 @@ bool replaceInFolder(const WriteNotes& notes, const OpenFolder& folder, const st
                      const std::string& path, const ContentsSource& contents,
                      ReplaceOptions options, bool breakHardLinks);
 
-// Notes an owner that a replacement could not keep; raises Refusal for a
-// failure, naming the file as path.
+// Notes an owner and attributes that a replacement could not keep; raises
+// Refusal for a failure, naming the file as path.
 void reportReplacement(const WriteNotes& notes, const std::string& path,
                        const ReplaceOutcome& outcome);
 

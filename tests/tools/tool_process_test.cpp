@@ -43,21 +43,23 @@ struct ProcessRun {
     std::string err;
 };
 
-// input: what standard input holds; without it, the test's own.
+// input: what standard input holds, without it the test's own; out: where
+// standard output goes, when not to run.out.
 ProcessRun runTool(const std::vector<std::string>& words, const std::string& locale = "C",
-                   const std::optional<std::string>& input = std::nullopt) {
+                   const std::optional<std::string>& input = std::nullopt,
+                   const std::string& out = {}) {
     testing::TempFolder capture;
     std::string command = "env LC_ALL=" + quoted(locale) + " " + quoted(Tool);
     for (const std::string& word : words)
         command.append(" ").append(quoted(word));
     if (input)
         command.append(" <").append(quoted(capture.write("in", *input)));
-    command.append(" >").append(quoted(capture.file("out")));
+    command.append(" >").append(quoted(out.empty() ? capture.file("out") : out));
     command.append(" 2>").append(quoted(capture.file("err")));
     const int status = std::system(command.c_str());
     ProcessRun run;
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = capture.read("out");
+    run.out = out.empty() ? capture.read("out") : std::string();
     run.err = capture.read("err");
     return run;
 }
@@ -236,6 +238,49 @@ TEST(Concurrency, TwoPutsAtOnceBothLand) {
         ASSERT_EQ(fileBytes(events), swapped) << "round " << round;
     }
 }
+
+struct FullOutputCase {
+    const char* name;
+    std::vector<std::string> words; // FOLDER stands for a folder with A.EVT, B.EVT, s.mgs, u/
+    int code;
+};
+
+void PrintTo(const FullOutputCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FullOutput : public ::testing::TestWithParam<FullOutputCase> {};
+
+// A full disk behind standard output is a failure with the system's reason,
+// however much the command wrote before it learnt of it.
+TEST_P(FullOutput, FailsWithTheSystemsReason) {
+    testing::TempFolder folder;
+    std::string events = fileBytes(Samples + "/TEST.EVT");
+    folder.write("A.EVT", events);
+    events[100] ^= 1;
+    folder.write("B.EVT", events);
+    folder.write("s.mgs", "Wait(00090)\n");
+    ASSERT_EQ(runTool({"unpack", Samples, folder.file("A.EVT"), folder.file("u")}).code, 0);
+    std::vector<std::string> words = GetParam().words;
+    for (std::string& word : words)
+        if (word.starts_with("FOLDER"))
+            word = folder.path() + word.substr(6);
+    const ProcessRun run = runTool(words, "C", std::nullopt, "/dev/full");
+    EXPECT_EQ(run.code, GetParam().code);
+    EXPECT_EQ(run.err, "margrove-lists: cannot write the output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FullOutput,
+    ::testing::Values(FullOutputCase{"diff", {"diff", Samples, "FOLDER/A.EVT", "FOLDER/B.EVT"}, 2},
+                      FullOutputCase{"text", {"text", Samples, "FOLDER/A.EVT"}, 1},
+                      FullOutputCase{"pack", {"pack", Samples, "FOLDER/u", "-"}, 1},
+                      FullOutputCase{"encode", {"encode", Samples, "FOLDER/s.mgs", "-"}, 1},
+                      FullOutputCase{"dump", {"dump", Samples}, 1},
+                      FullOutputCase{"record", {"record", "FOLDER/A.EVT", "0"}, 1},
+                      FullOutputCase{"export", {"export", Samples + "/lists/format.lst"}, 1},
+                      FullOutputCase{"help", {"--help"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace margrove

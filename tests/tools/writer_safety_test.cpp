@@ -4,13 +4,17 @@
 
 #include "core/platform/atomic_file.h"
 #include "core/platform/exclusive_lock.h"
+#include "support/file_flags.h"
 #include "support/other_user.h"
 #include "tool_fixture.h"
 
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -69,6 +73,81 @@ public:
 private:
     int fd_;
 };
+
+// Kills the process, as kill -9 or a power cut would, at the n-th step of its
+// atomic writes (1 for the first), or only counts the steps when n is 0.
+class KilledAtStep : public AtomicWriteSteps {
+public:
+    explicit KilledAtStep(int n) : n_(n) {}
+    int steps() const { return count_; }
+    int createTemporary(int folder, char* name) const override {
+        step();
+        return AtomicWriteSteps::createTemporary(folder, name);
+    }
+    int setOwner(int fd, uid_t user, gid_t group) const override {
+        step();
+        return AtomicWriteSteps::setOwner(fd, user, group);
+    }
+    int setMode(int fd, mode_t mode) const override {
+        step();
+        return AtomicWriteSteps::setMode(fd, mode);
+    }
+    ssize_t write(int fd, const void* bytes, size_t count) const override {
+        step();
+        return AtomicWriteSteps::write(fd, bytes, count);
+    }
+    int flush(int fd) const override {
+        step();
+        return AtomicWriteSteps::flush(fd);
+    }
+    int close(int fd) const override {
+        step();
+        return AtomicWriteSteps::close(fd);
+    }
+    int rename(int folder, const char* from, const char* to) const override {
+        step();
+        return AtomicWriteSteps::rename(folder, from, to);
+    }
+    int flushFolder(int folder) const override {
+        step();
+        return AtomicWriteSteps::flushFolder(folder);
+    }
+
+private:
+    void step() const {
+        if (++count_ == n_)
+            ::raise(SIGKILL);
+    }
+    int n_;
+    mutable int count_ = 0;
+};
+
+// Kills the process at its second rename: put's backup is in place, the file
+// not yet replaced.
+class KilledBetweenTheRenames : public AtomicWriteSteps {
+public:
+    int rename(int folder, const char* from, const char* to) const override {
+        if (++renames_ == 2)
+            ::raise(SIGKILL);
+        return AtomicWriteSteps::rename(folder, from, to);
+    }
+
+private:
+    mutable int renames_ = 0;
+};
+
+// What a program prints on standard output, run by the shell.
+std::string outputOf(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        out.append(chunk, got);
+    ::pclose(pipe);
+    return out;
+}
 
 class WriterSafety : public ::testing::Test {
 protected:
@@ -357,6 +436,231 @@ TEST_F(WriterSafety, UnpackForcedOverAnotherFileRemovesOnlyWhatThisFileDoesNotHa
     EXPECT_EQ(folder.read("unpacked/platform.txt"), "PSX\nrecords 1\ntail 0\n");
 }
 
+// --- A failed or killed put keeps the previous contents ------------------------------
+
+TEST_F(WriterSafety, APutKilledAtAnyStepLeavesThePreviousContentsInTheFileOrItsBackup) {
+    const KilledAtStep counted(0);
+    {
+        folder.write("TEST.EVT~", "an older backup");
+        const AtomicWriteStepsOverride installed(counted);
+        ASSERT_EQ(run({"put", events, "1", script}).code, 0);
+    }
+    ASSERT_GT(counted.steps(), 8);
+    for (int step = 1; step <= counted.steps(); ++step) {
+        folder.write("TEST.EVT", threeRecords());
+        folder.write("TEST.EVT~", "an older backup");
+        const int code = testing::runInChild([&] {
+            const KilledAtStep killer(step);
+            const AtomicWriteStepsOverride installed(killer);
+            return run({"put", events, "1", script}).code;
+        });
+        EXPECT_EQ(code, 100 + SIGKILL) << "step " << step;
+        const std::string file = folder.read("TEST.EVT");
+        const std::string backup = folder.read("TEST.EVT~");
+        EXPECT_TRUE(file == threeRecords() || backup == threeRecords()) << "step " << step;
+        EXPECT_TRUE(file == threeRecords() || file == withRecordChanged(threeRecords(), 1))
+            << "step " << step;
+        EXPECT_TRUE(backup == "an older backup" || backup == threeRecords()) << "step " << step;
+    }
+}
+
+TEST_F(WriterSafety, APutKilledBetweenTheTwoRenamesHasTheFileAndItsNewBackupWhole) {
+    folder.write("TEST.EVT~", "an older backup");
+    const int code = testing::runInChild([&] {
+        const KilledBetweenTheRenames killer;
+        const AtomicWriteStepsOverride installed(killer);
+        return run({"put", events, "1", script}).code;
+    });
+    EXPECT_EQ(code, 100 + SIGKILL);
+    EXPECT_EQ(folder.read("TEST.EVT"), threeRecords());
+    EXPECT_EQ(folder.read("TEST.EVT~"), threeRecords());
+    ASSERT_EQ(run({"put", events, "1", script}).code, 0);
+    EXPECT_EQ(namesIn(folder.path()),
+              (std::set<std::string>{"TEST.EVT", "TEST.EVT~", "s.txt", "lists"}));
+}
+
+struct ReadOnlyEventFile {
+    const char* name;
+    // Makes events read-only; false when the scratch folder cannot.
+    std::function<bool(const std::string& events)> prepare;
+    std::string reason;
+    bool asOtherUser = false;
+};
+
+void PrintTo(const ReadOnlyEventFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PutOntoAReadOnlyFile : public WriterSafety,
+                             public ::testing::WithParamInterface<ReadOnlyEventFile> {};
+
+TEST_P(PutOntoAReadOnlyFile, LeavesTheFileAndItsOldBackupAsTheyWere) {
+    folder.write("TEST.EVT~", "an older backup");
+    if (GetParam().asOtherUser)
+        testing::handToUnprivileged(folder.path());
+    if (!GetParam().prepare(events))
+        GTEST_SKIP() << "the scratch folder's file system cannot make " << GetParam().name;
+    const std::string said =
+        "margrove-lists: " + events + ": cannot write the file: " + GetParam().reason + "\n";
+    const int code = testing::runInChild([&] {
+        if (GetParam().asOtherUser && !testing::becomeUnprivileged())
+            return testing::ChildNotSetUp;
+        const ToolRun put = run({"put", events, "1", script});
+        return put.code == 1 && put.err == said ? 0 : 1;
+    });
+    testing::setFileFlags(events, 0);
+    EXPECT_EQ(code, 0) << "0: refused so, 1: another outcome, 3: no other user";
+    EXPECT_EQ(folder.read("TEST.EVT"), threeRecords());
+    EXPECT_EQ(folder.read("TEST.EVT~"), "an older backup");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PutOntoAReadOnlyFile,
+    ::testing::Values(ReadOnlyEventFile{"mode_0444",
+                                        [](const std::string& events) {
+                                            return ::chmod(events.c_str(), 0444) == 0;
+                                        },
+                                        "Permission denied"},
+                      ReadOnlyEventFile{"another_users_file",
+                                        [](const std::string& events) {
+                                            return ::chown(events.c_str(), 0, 0) == 0 &&
+                                                   ::chmod(events.c_str(), 0644) == 0;
+                                        },
+                                        "Permission denied", true},
+                      ReadOnlyEventFile{"immutable",
+                                        [](const std::string& events) {
+                                            return testing::setFileFlags(events, FS_IMMUTABLE_FL);
+                                        },
+                                        "it is immutable or append-only"},
+                      ReadOnlyEventFile{"append_only",
+                                        [](const std::string& events) {
+                                            return testing::setFileFlags(events, FS_APPEND_FL);
+                                        },
+                                        "it is immutable or append-only"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- ACL and extended attributes -----------------------------------------------------
+
+// The file's ACL and its user attribute, as getfacl and getfattr show them.
+std::string aclAndAttribute(const std::string& path) {
+    return outputOf("getfacl --omit-header --absolute-names " + path) +
+           outputOf("getfattr --absolute-names --only-values -n user.margrove " + path);
+}
+
+TEST_F(WriterSafety, EveryReplacedFileKeepsItsACLAndItsExtendedAttributes) {
+    ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
+    const std::string text = folder.write("names.txt", "Opening\n");
+    const std::string packed = folder.write("OUT.EVT", threeRecords());
+    const std::string record = folder.write("OUT.REC", std::string(8192, '\0'));
+    const std::string list = folder.write("OUT.lst", "x");
+    for (const std::string& path : {events, packed, record, list}) {
+        ::chmod(path.c_str(), 0640);
+        ASSERT_EQ(std::system(("setfacl -m u:daemon:rw- " + path).c_str()), 0);
+        ASSERT_EQ(std::system(("setfattr -n user.margrove -v kept " + path).c_str()), 0);
+    }
+    const std::string expected = "user::rw-\nuser:daemon:rw-\ngroup::r--\nmask::rw-\nother::---\n\n"
+                                 "kept";
+    ASSERT_EQ(aclAndAttribute(events), expected);
+    const std::vector<std::vector<std::string>> commands = {
+        {"put", events, "1", script},
+        {"pack", unpacked, packed},
+        {"encode", script, record},
+    };
+    for (const auto& words : commands) {
+        const ToolRun written = run(words);
+        EXPECT_EQ(written.code, 0) << words[0] << ": " << written.err;
+        EXPECT_EQ(written.err, "") << words[0];
+    }
+    const ToolRun built = runListsTool({"build", "--kind", "8bit", text, list});
+    EXPECT_EQ(built.code, 0) << built.err;
+    EXPECT_EQ(built.err, "");
+    for (const std::string& path : {events, events + "~", packed, record, list}) {
+        EXPECT_EQ(aclAndAttribute(path), expected) << path;
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        // With an ACL the group bits show its mask.
+        EXPECT_EQ(info.st_mode & 0777, 0660u) << path;
+    }
+    EXPECT_EQ(folder.read("TEST.EVT"), withRecordChanged(threeRecords(), 1));
+}
+
+TEST_F(WriterSafety, AttributesThatCannotBeKeptAreSaidInOneLine) {
+    testing::handToUnprivileged(folder.path());
+    // Only root may set a security attribute; the other user may read it.
+    ASSERT_EQ(std::system(("setfattr -n security.margrove -v 1 " + events).c_str()), 0);
+    ASSERT_EQ(std::system(("setfattr -n user.margrove -v kept " + events).c_str()), 0);
+    const int code = testing::runInChild([&] {
+        if (!testing::becomeUnprivileged())
+            return testing::ChildNotSetUp;
+        const ToolRun put = run({"put", "--no-backup", events, "1", script});
+        return put.code == 0 && put.err == "margrove-lists: " + events +
+                                               ": could not keep the file's extended attribute "
+                                               "security.margrove (Operation not permitted)\n"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(code, 0) << "0: replaced and said so, 1: another outcome, 3: no other user";
+    EXPECT_EQ(folder.read("TEST.EVT"), withRecordChanged(threeRecords(), 1));
+    EXPECT_EQ(outputOf("getfattr --absolute-names --only-values -n user.margrove " + events),
+              "kept");
+}
+
+// --- What unpack --force checks before it removes anything ----------------------------
+
+struct UnwritableName {
+    const char* name;
+    std::function<void(const std::string& unpacked)> damage;
+    std::string said; // after "margrove-lists: FOLDER/"
+};
+
+void PrintTo(const UnwritableName& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnpackForcedOverAnUnwritableName : public WriterSafety,
+                                         public ::testing::WithParamInterface<UnwritableName> {};
+
+TEST_P(UnpackForcedOverAnUnwritableName, RemovesNothing) {
+    folder.write("tailed.EVT", threeRecords() + "tail");
+    ASSERT_EQ(run({"unpack", folder.file("tailed.EVT"), unpacked}).code, 0);
+    GetParam().damage(unpacked);
+    const std::set<std::string> before = namesIn(unpacked);
+    const ToolRun unpack = run({"unpack", "--force", events, unpacked});
+    EXPECT_EQ(unpack.code, 1);
+    EXPECT_EQ(unpack.err, "margrove-lists: " + unpacked + "/" + GetParam().said + "\n");
+    EXPECT_EQ(namesIn(unpacked), before);
+    EXPECT_EQ(folder.read("unpacked/platform.txt"), "PSX\nrecords 3\ntail 4\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnpackForcedOverAnUnwritableName,
+    ::testing::Values(UnwritableName{"a_folder_in_a_records_place",
+                                     [](const std::string& unpacked) {
+                                         fs::remove(unpacked + "/002.mgs");
+                                         fs::create_directory(unpacked + "/002.mgs");
+                                     },
+                                     "002.mgs: cannot write the file: Is a directory"},
+                      UnwritableName{"a_read_only_record",
+                                     [](const std::string& unpacked) {
+                                         ::chmod((unpacked + "/001.mgs").c_str(), 0444);
+                                     },
+                                     "001.mgs: cannot write the file: Permission denied"},
+                      UnwritableName{"a_folder_in_the_tails_place",
+                                     [](const std::string& unpacked) {
+                                         fs::remove(unpacked + "/tail.bin");
+                                         fs::create_directory(unpacked + "/tail.bin");
+                                     },
+                                     "tail.bin: cannot remove the file: Is a directory"},
+                      UnwritableName{
+                          "a_record_with_another_hard_link",
+                          [](const std::string& unpacked) {
+                              fs::create_hard_link(unpacked + "/000.mgs", unpacked + "/mine.mgs");
+                          },
+                          "000.mgs has 2 hard links: replacing it would leave the other names "
+                          "with the old contents; nothing written; --break-hard-links replaces "
+                          "this name alone"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- What put and encode refuse -----------------------------------------------------
 
 TEST_F(WriterSafety, AScriptWithoutAnInstructionIsRefusedUnlessAllowed) {
@@ -380,16 +684,28 @@ TEST_F(WriterSafety, AScriptWithoutAnInstructionIsRefusedUnlessAllowed) {
 }
 
 TEST_F(WriterSafety, NoListFileIsEverReplaced) {
+    ASSERT_EQ(run({"unpack", events, unpacked}).code, 0);
     for (const char* list :
          {"lists/descriptions.lst", "lists/events_PSX_US.lst", "lists/instructions.lst"}) {
         const std::string path = folder.file(list);
+        const std::string link = folder.file("link.lst");
+        fs::remove(link);
+        fs::create_symlink(path, link);
         const std::string before = folder.read(list);
-        const ToolRun encode = run({"encode", "--force", script, path});
-        EXPECT_EQ(encode.code, 1) << list;
-        EXPECT_NE(encode.err.find(path + " is the same file as " + path), std::string::npos)
-            << encode.err;
-        const ToolRun put = run({"put", path, "0", script});
-        EXPECT_EQ(put.code, 1) << list;
+        for (const std::string& out : {path, link}) {
+            const std::vector<std::vector<std::string>> commands = {
+                {"encode", "--force", script, out},
+                {"put", out, "0", script},
+                {"pack", unpacked, out},
+            };
+            for (const auto& words : commands) {
+                const ToolRun refused = run(words);
+                EXPECT_EQ(refused.code, 1) << words[0] << " " << out;
+                EXPECT_EQ(refused.err, "margrove-lists: " + out + " is the same file as " + path +
+                                           "; nothing written\n")
+                    << words[0];
+            }
+        }
         EXPECT_EQ(folder.read(list), before);
     }
 }
