@@ -117,6 +117,21 @@ TEST(ImageCommand, AnImageTheUserMayNotWriteIsRefused) {
     EXPECT_EQ(testing::fileBytes(image), before);
 }
 
+// Root may open any file for writing; a mode without write permission still
+// keeps the image as it is, as every other writer keeps a read-only target.
+TEST(ImageCommand, AReadOnlyImageIsRefusedForEveryUser) {
+    const testing::TempFolder folder;
+    const std::string image = testing::makeTestImage(folder, TestLayout::RawMode1);
+    const std::string source = folder.write("new.txt", "Margrove test imagE\n");
+    ::chmod(image.c_str(), 0444);
+    const std::string before = testing::fileBytes(image);
+    const testing::ToolRun run = runListsTool({"image", "put", image, "README.TXT", source});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err,
+              "margrove-lists: " + image + ": cannot open for writing: Permission denied\n");
+    EXPECT_EQ(testing::fileBytes(image), before);
+}
+
 struct LockCase {
     const char* name;
     const char* argument; // what names the image: the image, or a cue sheet
