@@ -5,6 +5,7 @@
 #include "core/platform/same_file.h"
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
+#include "tools/option_help.h"
 #include "tools/write_options.h"
 
 #include <array>
@@ -42,6 +43,17 @@ template <typename Body> auto inImage(const std::string& path, Body body) {
     }
 }
 
+// Passes the bytes of a damaged sector on when given: they may still be of
+// use, as the message says.
+constexpr OptionSpec IgnoreBadSectorsOption{"--ignore-bad-sectors", false};
+
+// "PATH's sectors whose codes VERB their bytes: 68 (EDC), 70 (parity)".
+std::string damagedText(const disc::ImageFileEntry& file,
+                        std::span<const disc::DamagedSector> damaged, std::string_view verb) {
+    return escapedName(file.path) + "'s sectors whose codes " + std::string(verb) +
+           " their bytes: " + disc::damagedSectorList(damaged);
+}
+
 // The folder that holds the file at path, as a message names it.
 std::string folderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
@@ -71,15 +83,23 @@ int runGet(const CommandLine& line, ToolStreams& streams) {
     const WriteTarget target = writeTargetFor(out, line);
     target.refuseHardLinks();
     const PositionedFile image(path, PositionedFile::Access::Read);
-    const std::string bytes = inImage(path, [&] {
+    std::string bytes;
+    inImage(path, [&] {
         const disc::SectorReader reader(image);
         const disc::ImageFileEntry file = disc::findFile(reader, line.arguments[1]);
         disc::checkWholeBlocks(reader, file);
-        std::string read;
-        disc::readFileBytes(reader, file.entry, [&](std::span<const std::uint8_t> part) {
-            read.append(reinterpret_cast<const char*>(part.data()), part.size());
-        });
-        return read;
+        const std::vector<disc::DamagedSector> damaged =
+            disc::readFileBytes(reader, file.entry, [&](std::span<const std::uint8_t> part) {
+                bytes.append(reinterpret_cast<const char*>(part.data()), part.size());
+            });
+        if (damaged.empty())
+            return;
+        const std::string text = damagedText(file, damaged, "do not match");
+        if (!line.has(IgnoreBadSectorsOption.name))
+            throw DiscImageError(text + "; nothing was written (" +
+                                 std::string(IgnoreBadSectorsOption.name) +
+                                 " writes the bytes as read)");
+        reportError(streams, path + ": " + text + "; written as read");
     });
     target.write(streams.out, notesOn(streams), bytes);
     return ExitSuccess;
@@ -98,7 +118,12 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
         throw CommandFailure(anotherWriterText(path, folderOf(path)));
     inImage(path, [&] {
         const disc::SectorReader reader(image);
-        disc::writeFileBytes(image, reader, disc::findFile(reader, line.arguments[1]), bytes);
+        const disc::ImageFileEntry file = disc::findFile(reader, line.arguments[1]);
+        const std::vector<disc::DamagedSector> damaged =
+            disc::writeFileBytes(image, reader, file, bytes);
+        if (!damaged.empty())
+            reportError(streams, path + ": " + damagedText(file, damaged, "did not match") +
+                                     " before the put, which gave them new codes");
     });
     return ExitSuccess;
 }
@@ -122,14 +147,20 @@ const Command& imageGetCommand() {
         "Writes the bytes of the file PATH inside IMAGE to OUT, replacing OUT in one\n"
         "step, or to standard output when OUT is -; OUT may not be the image. A\n"
         "multi-extent file is read extent by extent; files in Form 2 or mixed sectors\n"
-        "and interleaved files are refused, as by put.\n\n" +
-        std::string(ImageNote);
+        "and interleaved files are refused, as by put.\n\n"
+        "Each raw sector read has its EDC and P and Q parity checked against its\n"
+        "bytes. When any differs, the message names each such sector (\"68 (EDC)\"),\n"
+        "nothing is written and the exit code is 1.\n\n" +
+        optionsHelp(22,
+                    {{IgnoreBadSectorsOption.name, "write the bytes of damaged sectors as read;\n"
+                                                   "the sectors are still named"}}) +
+        "\n" + std::string(ImageNote);
     static const Command command{
         "image get",
-        "image get IMAGE PATH OUT",
+        "image get [--ignore-bad-sectors] IMAGE PATH OUT",
         "write a file inside a disc image to OUT",
         help,
-        ArgumentSpec{{BreakHardLinksOption}, 3, 3},
+        ArgumentSpec{{IgnoreBadSectorsOption, BreakHardLinksOption}, 3, 3},
         runGet,
     };
     return command;
@@ -142,9 +173,10 @@ const Command& imagePutCommand() {
         "the image; otherwise nothing is written and the message gives both sizes.\n"
         "Only the file's own sectors are written, each whole with one write: a raw\n"
         "sector keeps its sync, header and subheader and gets its EDC and P and Q\n"
-        "parity recomputed. The image is synced at the end. If a write fails\n"
-        "midway, the message says how many of the file's sectors were written;\n"
-        "running the same put again completes it.\n\n"
+        "parity recomputed; a sector whose old codes did not match its bytes is\n"
+        "named on standard error, and written all the same. The image is synced at\n"
+        "the end. If a write fails midway, the message says how many of the file's\n"
+        "sectors were written; running the same put again completes it.\n\n"
         "The put holds an exclusive flock on the image file itself (for a cue sheet,\n"
         "the data track's file) from its first read to its last write and sync. A\n"
         "second put into the image waits up to 10 seconds, then exits 1 with\n"

@@ -4,6 +4,7 @@
 #include "core/discimage/image_error.h"
 #include "core/discimage/raw_sector.h"
 #include "core/platform/escaped_name.h"
+#include "core/platform/listed_names.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,19 @@ FileKind asFileKind(SectorKind kind) {
         return FileKind::Mode2Form2;
     }
     return FileKind::Mixed;
+}
+
+// Reads the sector into out as readBlockSector does, and adds it to damaged
+// when it is raw and its codes do not match its bytes.
+SectorKind readCheckedSector(const SectorReader& reader, std::uint64_t number, RawSector out,
+                             std::vector<DamagedSector>& damaged) {
+    const SectorKind kind = reader.readBlockSector(number, out);
+    if (kind != SectorKind::Plain2048) {
+        const SectorCodes codes = checkSectorCodes(out, kind);
+        if (codes != SectorCodes::Match)
+            damaged.push_back({number, codes});
+    }
+    return kind;
 }
 
 } // namespace
@@ -82,23 +96,34 @@ void checkWholeBlocks(const SectorReader& reader, const ImageFileEntry& file) {
     }
 }
 
-void readFileBytes(const SectorReader& reader, const ImageEntry& file,
-                   const std::function<void(std::span<const std::uint8_t>)>& take) {
-    std::array<std::uint8_t, UserDataSize> block{};
+std::string damagedSectorList(std::span<const DamagedSector> sectors) {
+    std::vector<std::string> named;
+    for (const DamagedSector& damaged : sectors)
+        named.push_back(std::to_string(damaged.sector) +
+                        (damaged.codes == SectorCodes::EdcDiffers ? " (EDC)" : " (parity)"));
+    return listedNames(named, ", ");
+}
+
+std::vector<DamagedSector>
+readFileBytes(const SectorReader& reader, const ImageEntry& file,
+              const std::function<void(std::span<const std::uint8_t>)>& take) {
+    std::vector<DamagedSector> damaged;
+    std::array<std::uint8_t, RawSectorSize> sector{};
     for (const Extent& extent : file.extents) {
         std::uint64_t remaining = extent.length;
-        for (std::uint64_t sector = extent.sector; remaining > 0; ++sector) {
-            reader.readUserData(sector, block);
+        for (std::uint64_t number = extent.sector; remaining > 0; ++number) {
+            const SectorKind kind = readCheckedSector(reader, number, sector, damaged);
             const std::size_t used =
                 static_cast<std::size_t>(std::min<std::uint64_t>(remaining, UserDataSize));
-            take(std::span<const std::uint8_t>(block).first(used));
+            take(std::span<const std::uint8_t>(sector).subspan(userDataOffset(kind), used));
             remaining -= used;
         }
     }
+    return damaged;
 }
 
-void writeFileBytes(PositionedFile& image, const SectorReader& reader, const ImageFileEntry& file,
-                    const ByteSource& bytes) {
+std::vector<DamagedSector> writeFileBytes(PositionedFile& image, const SectorReader& reader,
+                                          const ImageFileEntry& file, const ByteSource& bytes) {
     checkWholeBlocks(reader, file);
     if (file.entry.extents.size() > 1)
         throw DiscImageError(escapedName(file.path) + " is a multi-extent file of " +
@@ -112,9 +137,10 @@ void writeFileBytes(PositionedFile& image, const SectorReader& reader, const Ima
     const std::uint64_t count = sectorsOf(extent);
     std::array<std::uint8_t, RawSectorSize> sector{};
     std::array<std::uint8_t, UserDataSize> data{};
+    std::vector<DamagedSector> damaged;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t number = extent.sector + i;
-        const SectorKind kind = reader.readSector(number, sector);
+        const SectorKind kind = readCheckedSector(reader, number, sector, damaged);
         const std::size_t dataOffset = userDataOffset(kind);
         std::copy_n(sector.begin() + static_cast<std::ptrdiff_t>(dataOffset), UserDataSize,
                     data.begin());
@@ -137,6 +163,7 @@ void writeFileBytes(PositionedFile& image, const SectorReader& reader, const Ima
         }
     }
     image.sync();
+    return damaged;
 }
 
 } // namespace margrove::disc

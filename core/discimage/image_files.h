@@ -2,6 +2,7 @@
 
 #include "core/discimage/iso_volume.h"
 #include "core/discimage/positioned_file.h"
+#include "core/discimage/raw_sector.h"
 
 #include <functional>
 #include <string_view>
@@ -26,10 +27,23 @@ FileKind fileKind(const SectorReader& reader, const ImageEntry& file);
 // no Form 2 or mixed sectors.
 void checkWholeBlocks(const SectorReader& reader, const ImageFileEntry& file);
 
-// Passes the file's bytes to take, a sector's part at a time, in order. The
-// file must have passed checkWholeBlocks; read failures raise DiscImageError.
-void readFileBytes(const SectorReader& reader, const ImageEntry& file,
-                   const std::function<void(std::span<const std::uint8_t>)>& take);
+// A raw sector whose stored codes do not match its bytes.
+struct DamagedSector {
+    std::uint64_t sector = 0;
+    SectorCodes codes = SectorCodes::EdcDiffers;
+};
+
+// The sectors as a message lists them: "68 (EDC), 70 (parity)", at most
+// MostListedNames of them.
+std::string damagedSectorList(std::span<const DamagedSector> sectors);
+
+// Passes the file's bytes to take, a sector's part at a time, in order, and
+// returns its raw sectors whose EDC or parity does not match their bytes
+// (checkSectorCodes), whose bytes are passed on as they are. The file must
+// have passed checkWholeBlocks; read failures raise DiscImageError.
+std::vector<DamagedSector>
+readFileBytes(const SectorReader& reader, const ImageEntry& file,
+              const std::function<void(std::span<const std::uint8_t>)>& take);
 
 // Replaces the file's bytes inside the image by bytes, in place: each of its
 // sectors is read, given its new user bytes (beyond the file's end the old
@@ -39,8 +53,9 @@ void readFileBytes(const SectorReader& reader, const ImageEntry& file,
 // bytes of another size, and a file whose sectors overlap the file system's
 // own structures (checkOutsideFileSystemAreas).
 // A failing write raises DiscImageError saying how many of the file's
-// sectors were written.
-void writeFileBytes(PositionedFile& image, const SectorReader& reader, const ImageFileEntry& file,
-                    const ByteSource& bytes);
+// sectors were written. Returns the raw sectors whose codes did not match
+// their bytes before they were written.
+std::vector<DamagedSector> writeFileBytes(PositionedFile& image, const SectorReader& reader,
+                                          const ImageFileEntry& file, const ByteSource& bytes);
 
 } // namespace margrove::disc

@@ -30,6 +30,9 @@ public:
     // Reads the whole sector (2048 or 2352 bytes) into out, which has room
     // for RawSectorSize bytes; returns its kind as kindAt does.
     SectorKind readSector(std::uint64_t sector, RawSector out) const;
+    // Reads the whole sector as readSector does; a Form 2 sector, which holds
+    // no 2048-byte block, raises DiscImageError as kindAt's failures do.
+    SectorKind readBlockSector(std::uint64_t sector, RawSector out) const;
     // The sector's 2048 user bytes; a Form 2 sector, which holds no such
     // block, raises DiscImageError as kindAt's failures do.
     void readUserData(std::uint64_t sector, std::span<std::uint8_t, UserDataSize> out) const;

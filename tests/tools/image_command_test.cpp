@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/file.h>
@@ -115,6 +116,53 @@ TEST(ImageCommand, AnImageTheUserMayNotWriteIsRefused) {
     });
     EXPECT_EQ(code, 0) << "0: refused with the reason, 1: another outcome, 3: no other user";
     EXPECT_EQ(testing::fileBytes(image), before);
+}
+
+// TEST.EVT's third sector with a user byte changed behind its EDC's back.
+class DamagedSector : public ::testing::Test {
+protected:
+    testing::TempFolder folder;
+    std::string image = testing::makeTestImage(folder, TestLayout::RawMode1);
+    std::uint64_t sector =
+        testing::xorrisoFile(folder.file("image.iso"), "/EVENT/TEST.EVT").firstSector + 2;
+
+    void SetUp() override { testing::flipByte(image, sector * 2352 + 100); }
+
+    std::string named(const std::string& verb) const {
+        return "margrove-lists: " + image + ": /EVENT/TEST.EVT's sectors whose codes " + verb +
+               " their bytes: " + std::to_string(sector) + " (EDC)";
+    }
+};
+
+TEST_F(DamagedSector, GetNamesItWritesNothingAndFails) {
+    const testing::ToolRun run =
+        runListsTool({"image", "get", image, "EVENT/TEST.EVT", folder.file("out.evt")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, named("do not match") +
+                           "; nothing was written (--ignore-bad-sectors writes the bytes as "
+                           "read)\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.evt")));
+}
+
+TEST_F(DamagedSector, GetWithIgnoreBadSectorsWritesItAsReadAndStillNamesIt) {
+    const testing::ToolRun run = runListsTool(
+        {"image", "get", "--ignore-bad-sectors", image, "EVENT/TEST.EVT", folder.file("out.evt")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, named("do not match") + "; written as read\n");
+    std::string expected = testing::fileBytes(testing::sampleEventFile());
+    expected[2 * 2048 + 100 - 16] = static_cast<char>(~expected[2 * 2048 + 100 - 16]);
+    EXPECT_TRUE(folder.read("out.evt") == expected);
+}
+
+TEST_F(DamagedSector, PutNamesItAndWritesItWithNewCodes) {
+    const std::string sample = testing::fileBytes(testing::sampleEventFile());
+    const testing::ToolRun put =
+        runListsTool({"image", "put", image, "EVENT/TEST.EVT", testing::sampleEventFile()});
+    EXPECT_EQ(put.code, 0);
+    EXPECT_EQ(put.err, named("did not match") + " before the put, which gave them new codes\n");
+    const testing::ToolRun get = runListsTool({"image", "get", image, "EVENT/TEST.EVT", "-"});
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_TRUE(get.out == sample);
 }
 
 // Root may open any file for writing; a mode without write permission still
@@ -232,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"image", "get", "x.iso", "A"},
                  2,
                  "margrove-lists: image get: missing argument\n"
-                 "usage: margrove-lists image get IMAGE PATH OUT\n"},
+                 "usage: margrove-lists image get [--ignore-bad-sectors] IMAGE PATH OUT\n"},
         CallCase{"GroupHelp", {"image", "--help"}, 0, ""},
         CallCase{"SubcommandHelp", {"image", "put", "-h"}, 0, ""},
         CallCase{"MissingImage",

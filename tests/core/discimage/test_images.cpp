@@ -41,6 +41,11 @@ void patchFile(const std::string& path, std::uint64_t offset, const std::string&
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void flipByte(const std::string& path, std::uint64_t offset) {
+    const char byte = fileBytes(path).at(offset);
+    patchFile(path, offset, std::string(1, static_cast<char>(~byte)));
+}
+
 std::uint64_t recordOffset(const std::string& iso, const std::string& identifier) {
     // The identifier follows the record's 33 bytes of fixed fields.
     return fileBytes(iso).find(identifier) - 33;

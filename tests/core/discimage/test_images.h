@@ -54,6 +54,9 @@ std::string fileBytes(const std::string& path);
 // Writes bytes over the file's bytes at offset, in place.
 void patchFile(const std::string& path, std::uint64_t offset, const std::string& bytes);
 
+// Inverts the bits of the file's byte at offset, in place.
+void flipByte(const std::string& path, std::uint64_t offset);
+
 // The byte offset in the 2048-byte image iso of the directory record whose
 // identifier is identifier ("README.TXT;1").
 std::uint64_t recordOffset(const std::string& iso, const std::string& identifier);
