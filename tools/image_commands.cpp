@@ -1,7 +1,6 @@
 #include "core/discimage/cue_sheet.h"
 #include "core/discimage/image_error.h"
 #include "core/discimage/image_files.h"
-#include "core/platform/escaped_name.h"
 #include "core/platform/same_file.h"
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
@@ -24,11 +23,14 @@ constexpr std::string_view ImageNote =
     "the size and the sync pattern, or a .cue sheet, whose first data track's\n"
     "file is used. PATH matches without regard to case, with or without a\n"
     "leading / and a version (;1); a missing PATH names the entries of its\n"
-    "deepest folder that exists (the first 20, and how many more).\n\n"
+    "deepest folder that exists (the first 20, and how many more). A PATH that\n"
+    "matches several entries is refused, naming them; the name that the listing\n"
+    "shows always selects exactly one.\n\n"
     "Names from the image are shown escaped, in the listing and in every\n"
-    "message: a control character, a byte that is not UTF-8 and a backslash as\n"
-    "\\xHH (a backslash is \\x5C). PATH may be written so: \\xHH, in either\n"
-    "case, stands for the byte HH, and any other backslash for itself.\n";
+    "message: a control character, a byte that is not UTF-8, a backslash and a\n"
+    "/ inside a name as \\xHH (a backslash is \\x5C, a slash \\x2F). PATH may be\n"
+    "written so: it is split at each /, then \\xHH, in either case, stands for\n"
+    "the byte HH, and any other backslash for itself.\n";
 
 // Runs body, which reads the image at path, and puts the image's path before
 // a failure's text that does not name a file yet.
@@ -50,7 +52,7 @@ constexpr OptionSpec IgnoreBadSectorsOption{"--ignore-bad-sectors", false};
 // "PATH's sectors whose codes VERB their bytes: 68 (EDC), 70 (parity)".
 std::string damagedText(const disc::ImageFileEntry& file,
                         std::span<const disc::DamagedSector> damaged, std::string_view verb) {
-    return escapedName(file.path) + "'s sectors whose codes " + std::string(verb) +
+    return file.path + "'s sectors whose codes " + std::string(verb) +
            " their bytes: " + disc::damagedSectorList(damaged);
 }
 
@@ -67,7 +69,7 @@ int runList(const CommandLine& line, ToolStreams& streams) {
         const disc::SectorReader reader(image);
         std::string text;
         for (const disc::ImageFileEntry& file : disc::listFiles(reader))
-            text += escapedName(file.path) + '\t' + std::to_string(file.entry.size) + '\t' +
+            text += file.path + '\t' + std::to_string(file.entry.size) + '\t' +
                     std::to_string(file.entry.firstSector()) + '\t' +
                     std::string(disc::fileKindName(disc::fileKind(reader, file.entry))) + '\n';
         return text;
@@ -133,7 +135,9 @@ const Command& imageListCommand() {
         "Lists every file of the image's ISO 9660 file system, one a line, with four\n"
         "fields separated by a tab: the path from the root (with a leading /, without\n"
         "the ;1 version), the size in bytes, the first sector, and the sectors' kind:\n"
-        "2048, mode1, mode2-form1, mode2-form2, or mixed when its sectors differ.\n\n" +
+        "2048, mode1, mode2-form1, mode2-form2, or mixed when its sectors differ.\n"
+        "A name that another entry of its folder shares, apart from case or version,\n"
+        "is shown as recorded, in its exact case and with its version (A.BIN;2).\n\n" +
         std::string(ImageNote);
     static const Command command{
         "image list", "image list IMAGE",     "list the files inside a disc image",

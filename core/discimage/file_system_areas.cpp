@@ -2,7 +2,6 @@
 
 #include "core/discimage/byte_order.h"
 #include "core/discimage/image_error.h"
-#include "core/platform/escaped_name.h"
 #include "core/platform/listed_names.h"
 
 namespace margrove::disc {
@@ -69,8 +68,7 @@ std::vector<FileSystemArea> fileSystemAreas(const SectorReader& reader) {
         addPathTables(areas, descriptor, of);
         for (const ImageFileEntry& folder : listFolders(reader, descriptorRoot(descriptor)))
             for (const Extent& extent : folder.entry.extents)
-                addArea(areas,
-                        primary ? "the directory " + escapedName(folder.path) : "a directory" + of,
+                addArea(areas, primary ? "the directory " + folder.path : "a directory" + of,
                         extent.sector, extent.length);
     }
     return areas;
@@ -88,9 +86,8 @@ void checkOutsideFileSystemAreas(const SectorReader& reader, const ImageFileEntr
             if (area.first <= last && first <= area.last)
                 overlapped.push_back(area.name + " (" + sectorRange(area.first, area.last) + ")");
         if (!overlapped.empty())
-            throw DiscImageError(escapedName(file.path) + "'s " + sectorRange(first, last) +
-                                 " overlap " + listedNames(overlapped, ", ") +
-                                 "; nothing was written");
+            throw DiscImageError(file.path + "'s " + sectorRange(first, last) + " overlap " +
+                                 listedNames(overlapped, ", ") + "; nothing was written");
     }
 }
 

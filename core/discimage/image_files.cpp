@@ -3,7 +3,6 @@
 #include "core/discimage/file_system_areas.h"
 #include "core/discimage/image_error.h"
 #include "core/discimage/raw_sector.h"
-#include "core/platform/escaped_name.h"
 #include "core/platform/listed_names.h"
 
 #include <algorithm>
@@ -82,7 +81,7 @@ FileKind fileKind(const SectorReader& reader, const ImageEntry& file) {
 }
 
 void checkWholeBlocks(const SectorReader& reader, const ImageFileEntry& file) {
-    const std::string path = escapedName(file.path);
+    const std::string& path = file.path;
     if (file.entry.interleaved)
         throw DiscImageError(path + " is interleaved: its sectors alternate with another file's");
     switch (fileKind(reader, file.entry)) {
@@ -126,12 +125,12 @@ std::vector<DamagedSector> writeFileBytes(PositionedFile& image, const SectorRea
                                           const ImageFileEntry& file, const ByteSource& bytes) {
     checkWholeBlocks(reader, file);
     if (file.entry.extents.size() > 1)
-        throw DiscImageError(escapedName(file.path) + " is a multi-extent file of " +
+        throw DiscImageError(file.path + " is a multi-extent file of " +
                              std::to_string(file.entry.extents.size()) + " extents");
     if (bytes.size() != file.entry.size)
         throw DiscImageError("the new bytes number " + std::to_string(bytes.size()) + ", but " +
-                             escapedName(file.path) + " in the image has " +
-                             std::to_string(file.entry.size) + "; nothing was written");
+                             file.path + " in the image has " + std::to_string(file.entry.size) +
+                             "; nothing was written");
     checkOutsideFileSystemAreas(reader, file);
     const Extent extent = file.entry.extents.front();
     const std::uint64_t count = sectorsOf(extent);

@@ -73,6 +73,23 @@ std::string makeIsoImage(const TempFolder& folder) {
     return image;
 }
 
+std::string makeTwinImage(const TempFolder& folder) {
+    folder.write("twins/README.TXT", "Margrove test image\n");
+    folder.write("twins/DATA/A.BIN", std::string(3000, 'A'));
+    folder.write("twins/DATA/B.BIN", std::string(3000, 'B'));
+    const std::string image = folder.file("twins.iso");
+    run("xorriso -outdev '" + image + "' -rockridge off -joliet off -map '" + folder.file("twins") +
+        "' / -commit >/dev/null 2>&1");
+    return image;
+}
+
+void renameRecord(const std::string& iso, const std::string& identifier,
+                  const std::string& renamed) {
+    if (renamed.size() != identifier.size())
+        throw std::logic_error("a record is renamed only to a name of its length");
+    patchFile(iso, recordOffset(iso, identifier) + 33, renamed);
+}
+
 std::vector<XorrisoFile> xorrisoListing(const std::string& image) {
     const std::string listing = image + ".listing";
     run("xorriso -indev '" + image + "' -find / -exec report_lba >'" + listing + "' 2>/dev/null");

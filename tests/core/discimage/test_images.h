@@ -29,6 +29,16 @@ std::string sampleEventFile();
 // DATA/STREAM.XA and DATA/MIXED.BIN, and returns its path.
 std::string makeIsoImage(const TempFolder& folder);
 
+// Makes, in folder, a 2048-byte image with xorriso holding README.TXT,
+// DATA/A.BIN (3000 bytes of 'A') and DATA/B.BIN (3000 bytes of 'B'), and
+// returns its path: B.BIN's record is there to be renamed or moved.
+std::string makeTwinImage(const TempFolder& folder);
+
+// Gives the directory record whose identifier is identifier another one of
+// the same length, in place.
+void renameRecord(const std::string& iso, const std::string& identifier,
+                  const std::string& renamed);
+
 // xorriso's own listing of the image's files.
 std::vector<XorrisoFile> xorrisoListing(const std::string& image);
 
