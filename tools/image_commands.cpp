@@ -1,6 +1,7 @@
 #include "core/discimage/cue_sheet.h"
 #include "core/discimage/image_error.h"
 #include "core/discimage/image_files.h"
+#include "core/platform/listed_names.h"
 #include "core/platform/same_file.h"
 #include "core/platform/text_file.h"
 #include "tools/commands.h"
@@ -48,6 +49,9 @@ template <typename Body> auto inImage(const std::string& path, Body body) {
 // Passes the bytes of a damaged sector on when given: they may still be of
 // use, as the message says.
 constexpr OptionSpec IgnoreBadSectorsOption{"--ignore-bad-sectors", false};
+
+// Writes a file whose sectors other files share: they all change.
+constexpr OptionSpec SharedSectorsOption{"--shared-sectors", false};
 
 // "PATH's sectors whose codes VERB their bytes: 68 (EDC), 70 (parity)".
 std::string damagedText(const disc::ImageFileEntry& file,
@@ -121,11 +125,17 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
     inImage(path, [&] {
         const disc::SectorReader reader(image);
         const disc::ImageFileEntry file = disc::findFile(reader, line.arguments[1]);
-        const std::vector<disc::DamagedSector> damaged =
-            disc::writeFileBytes(image, reader, file, bytes);
-        if (!damaged.empty())
-            reportError(streams, path + ": " + damagedText(file, damaged, "did not match") +
+        const disc::PutReport report =
+            disc::writeFileBytes(image, reader, file, bytes,
+                                 line.has(SharedSectorsOption.name) ? disc::SharedSectors::Write
+                                                                    : disc::SharedSectors::Refuse);
+        if (!report.damaged.empty())
+            reportError(streams, path + ": " + damagedText(file, report.damaged, "did not match") +
                                      " before the put, which gave them new codes");
+        if (!report.sharers.empty())
+            reportError(streams,
+                        path + ": changed with " + file.path +
+                            ", since they share its sectors: " + listedNames(report.sharers, ", "));
     });
     return ExitSuccess;
 }
@@ -189,12 +199,24 @@ const Command& imagePutCommand() {
         "Refused, with the reason: files in Form 2 or mixed sectors, interleaved or\n"
         "multi-extent files, a file whose sectors overlap the file system's own\n"
         "structures (the system area, the volume descriptors, a path table or a\n"
-        "directory; the message names them), an image whose sectors match no known\n"
-        "layout, an image that is not writable, and FILE being the image itself.\n\n" +
-        std::string(ImageNote);
+        "directory; the message names them), a file whose sectors another file\n"
+        "shares (named too; a file of a supplementary tree that records exactly\n"
+        "the same sectors is the file itself under its Joliet name), an image\n"
+        "whose sectors match no known layout, an image that is not writable (an\n"
+        "image without write permission, for root too), and FILE being the image\n"
+        "itself.\n\n" +
+        optionsHelp(20, {{SharedSectorsOption.name,
+                          "write a file whose sectors other files share: every\n"
+                          "file that shares them changes too, and each is named;\n"
+                          "the file system's own structures are never written"}}) +
+        "\n" + std::string(ImageNote);
     static const Command command{
-        "image put", "image put IMAGE PATH FILE", "replace a file inside a disc image in place",
-        help,        ArgumentSpec{{}, 3, 3},      runPut,
+        "image put",
+        "image put [--shared-sectors] IMAGE PATH FILE",
+        "replace a file inside a disc image in place",
+        help,
+        ArgumentSpec{{SharedSectorsOption}, 3, 3},
+        runPut,
     };
     return command;
 }

@@ -51,6 +51,23 @@ std::string sectorRange(std::uint64_t first, std::uint64_t last) {
 
 } // namespace
 
+std::string extentSectors(const Extent& extent) {
+    return sectorRange(extent.sector, extent.sector + sectorsFor(extent.length) - 1);
+}
+
+std::vector<std::string> overlappedAreas(std::span<const FileSystemArea> areas,
+                                         const Extent& extent) {
+    std::vector<std::string> overlapped;
+    if (extent.length == 0)
+        return overlapped;
+    const std::uint64_t first = extent.sector;
+    const std::uint64_t last = first + sectorsFor(extent.length) - 1;
+    for (const FileSystemArea& area : areas)
+        if (area.first <= last && first <= area.last)
+            overlapped.push_back(area.name + " (" + sectorRange(area.first, area.last) + ")");
+    return overlapped;
+}
+
 std::vector<FileSystemArea> fileSystemAreas(const SectorReader& reader) {
     std::vector<FileSystemArea> areas;
     addArea(areas, "the system area", 0, FirstVolumeDescriptor * UserDataSize);
@@ -77,16 +94,9 @@ std::vector<FileSystemArea> fileSystemAreas(const SectorReader& reader) {
 void checkOutsideFileSystemAreas(const SectorReader& reader, const ImageFileEntry& file) {
     const std::vector<FileSystemArea> areas = fileSystemAreas(reader);
     for (const Extent& extent : file.entry.extents) {
-        if (extent.length == 0)
-            continue;
-        const std::uint64_t first = extent.sector;
-        const std::uint64_t last = first + sectorsFor(extent.length) - 1;
-        std::vector<std::string> overlapped;
-        for (const FileSystemArea& area : areas)
-            if (area.first <= last && first <= area.last)
-                overlapped.push_back(area.name + " (" + sectorRange(area.first, area.last) + ")");
+        const std::vector<std::string> overlapped = overlappedAreas(areas, extent);
         if (!overlapped.empty())
-            throw DiscImageError(file.path + "'s " + sectorRange(first, last) + " overlap " +
+            throw DiscImageError(file.path + "'s " + extentSectors(extent) + " overlap " +
                                  listedNames(overlapped, ", ") + "; nothing was written");
     }
 }

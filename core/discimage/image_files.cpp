@@ -3,6 +3,7 @@
 #include "core/discimage/file_system_areas.h"
 #include "core/discimage/image_error.h"
 #include "core/discimage/raw_sector.h"
+#include "core/discimage/shared_sectors.h"
 #include "core/platform/listed_names.h"
 
 #include <algorithm>
@@ -121,8 +122,9 @@ readFileBytes(const SectorReader& reader, const ImageEntry& file,
     return damaged;
 }
 
-std::vector<DamagedSector> writeFileBytes(PositionedFile& image, const SectorReader& reader,
-                                          const ImageFileEntry& file, const ByteSource& bytes) {
+PutReport writeFileBytes(PositionedFile& image, const SectorReader& reader,
+                         const ImageFileEntry& file, const ByteSource& bytes,
+                         SharedSectors shared) {
     checkWholeBlocks(reader, file);
     if (file.entry.extents.size() > 1)
         throw DiscImageError(file.path + " is a multi-extent file of " +
@@ -132,14 +134,20 @@ std::vector<DamagedSector> writeFileBytes(PositionedFile& image, const SectorRea
                              file.path + " in the image has " + std::to_string(file.entry.size) +
                              "; nothing was written");
     checkOutsideFileSystemAreas(reader, file);
+    PutReport report;
+    report.sharers = sectorSharers(reader, file);
+    if (!report.sharers.empty() && shared == SharedSectors::Refuse)
+        throw DiscImageError(file.path + "'s " + extentSectors(file.entry.extents.front()) +
+                             " are shared with " + listedNames(report.sharers, ", ") +
+                             "; nothing was written (--shared-sectors writes them, and every "
+                             "file that shares them changes)");
     const Extent extent = file.entry.extents.front();
     const std::uint64_t count = sectorsOf(extent);
     std::array<std::uint8_t, RawSectorSize> sector{};
     std::array<std::uint8_t, UserDataSize> data{};
-    std::vector<DamagedSector> damaged;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t number = extent.sector + i;
-        const SectorKind kind = readCheckedSector(reader, number, sector, damaged);
+        const SectorKind kind = readCheckedSector(reader, number, sector, report.damaged);
         const std::size_t dataOffset = userDataOffset(kind);
         std::copy_n(sector.begin() + static_cast<std::ptrdiff_t>(dataOffset), UserDataSize,
                     data.begin());
@@ -162,7 +170,7 @@ std::vector<DamagedSector> writeFileBytes(PositionedFile& image, const SectorRea
         }
     }
     image.sync();
-    return damaged;
+    return report;
 }
 
 } // namespace margrove::disc

@@ -5,6 +5,7 @@
 #include "core/discimage/raw_sector.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace margrove::disc {
@@ -45,17 +46,26 @@ std::vector<DamagedSector>
 readFileBytes(const SectorReader& reader, const ImageEntry& file,
               const std::function<void(std::span<const std::uint8_t>)>& take);
 
+// Whether a put may write sectors that other files share.
+enum class SharedSectors { Refuse, Write };
+
+// What a put found on its way.
+struct PutReport {
+    std::vector<DamagedSector> damaged; // sectors whose codes did not match their bytes before
+    std::vector<std::string> sharers;   // the other files that changed too (sectorSharers)
+};
+
 // Replaces the file's bytes inside the image by bytes, in place: each of its
 // sectors is read, given its new user bytes (beyond the file's end the old
 // ones stay), has its EDC and parity recomputed when it is raw, and is
 // written whole with one write; then the image is synced. Refuses, before
 // writing anything, what checkWholeBlocks refuses, a multi-extent file,
-// bytes of another size, and a file whose sectors overlap the file system's
-// own structures (checkOutsideFileSystemAreas).
+// bytes of another size, a file whose sectors overlap the file system's own
+// structures (checkOutsideFileSystemAreas), and, unless shared says Write, a
+// file whose sectors other files share (sectorSharers), naming them.
 // A failing write raises DiscImageError saying how many of the file's
-// sectors were written. Returns the raw sectors whose codes did not match
-// their bytes before they were written.
-std::vector<DamagedSector> writeFileBytes(PositionedFile& image, const SectorReader& reader,
-                                          const ImageFileEntry& file, const ByteSource& bytes);
+// sectors were written.
+PutReport writeFileBytes(PositionedFile& image, const SectorReader& reader,
+                         const ImageFileEntry& file, const ByteSource& bytes, SharedSectors shared);
 
 } // namespace margrove::disc

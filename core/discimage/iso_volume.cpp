@@ -182,7 +182,11 @@ std::vector<ImageEntry> readDirectory(const SectorReader& reader, const ImageEnt
 }
 
 std::vector<ImageFileEntry> listFiles(const SectorReader& reader) {
-    return listTree(reader, readRootDirectory(reader)).files;
+    return listFiles(reader, readRootDirectory(reader));
+}
+
+std::vector<ImageFileEntry> listFiles(const SectorReader& reader, const ImageEntry& root) {
+    return listTree(reader, root).files;
 }
 
 std::vector<ImageFileEntry> listFolders(const SectorReader& reader, const ImageEntry& root) {

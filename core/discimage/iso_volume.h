@@ -71,6 +71,9 @@ std::vector<ImageEntry> readDirectory(const SectorReader& reader, const ImageEnt
 // DiscImageError as readDirectory does, and for a folder reached twice.
 std::vector<ImageFileEntry> listFiles(const SectorReader& reader);
 
+// Every file below root, as listFiles gives those below the primary root.
+std::vector<ImageFileEntry> listFiles(const SectorReader& reader, const ImageEntry& root);
+
 // Every folder below root and root itself ("/") first, in the order
 // listFiles meets them. Raises DiscImageError as listFiles does.
 std::vector<ImageFileEntry> listFolders(const SectorReader& reader, const ImageEntry& root);

@@ -165,6 +165,37 @@ TEST_F(DamagedSector, PutNamesItAndWritesItWithNewCodes) {
     EXPECT_TRUE(get.out == sample);
 }
 
+// B.BIN's record pointed at A.BIN's sectors: a put of A.BIN changes B.BIN.
+TEST(ImageCommand, PutOfAFileWhoseSectorsAnotherSharesNeedsSharedSectorsAndNamesIt) {
+    const testing::TempFolder folder;
+    const std::string image = testing::makeTwinImage(folder);
+    const std::uint32_t a = testing::xorrisoFile(image, "/DATA/A.BIN").firstSector;
+    testing::pointRecordAt(image, "B.BIN;1", a);
+    const std::string source = folder.write("new.bin", std::string(3000, 'N'));
+    const std::string before = testing::fileBytes(image);
+    const std::string sharer =
+        "the file /DATA/B.BIN (sectors " + std::to_string(a) + " to " + std::to_string(a + 1) + ")";
+
+    const testing::ToolRun refused = runListsTool({"image", "put", image, "DATA/A.BIN", source});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "margrove-lists: " + image + ": /DATA/A.BIN's sectors " +
+                               std::to_string(a) + " to " + std::to_string(a + 1) +
+                               " are shared with " + sharer +
+                               "; nothing was written (--shared-sectors writes them, and every "
+                               "file that shares them changes)\n");
+    EXPECT_EQ(testing::fileBytes(image), before);
+
+    const testing::ToolRun written =
+        runListsTool({"image", "put", "--shared-sectors", image, "DATA/A.BIN", source});
+    EXPECT_EQ(written.code, 0);
+    EXPECT_EQ(written.err,
+              "margrove-lists: " + image +
+                  ": changed with /DATA/A.BIN, since they share its sectors: " + sharer + "\n");
+    for (const char* path : {"DATA/A.BIN", "DATA/B.BIN"})
+        EXPECT_EQ(runListsTool({"image", "get", image, path, "-"}).out, std::string(3000, 'N'))
+            << path;
+}
+
 // Root may open any file for writing; a mode without write permission still
 // keeps the image as it is, as every other writer keeps a read-only target.
 TEST(ImageCommand, AReadOnlyImageIsRefusedForEveryUser) {

@@ -38,7 +38,8 @@ void putFile(const std::string& image, const std::string& path, const std::strin
     disc::PositionedFile file(image, disc::PositionedFile::Access::ReadWrite);
     const disc::SectorReader reader(file);
     const disc::PositionedFile bytes(source, disc::PositionedFile::Access::Read);
-    disc::writeFileBytes(file, reader, disc::findFile(reader, path), bytes);
+    disc::writeFileBytes(file, reader, disc::findFile(reader, path), bytes,
+                         disc::SharedSectors::Refuse);
 }
 
 std::string putError(const std::string& image, const std::string& path, const std::string& source) {
@@ -208,7 +209,9 @@ TEST_P(DamagedSectors, AreNamedByThePutWhichGivesThemNewCodes) {
     const disc::SectorReader reader(file);
     const disc::PositionedFile bytes(source, disc::PositionedFile::Access::Read);
     const std::vector<disc::DamagedSector> found =
-        disc::writeFileBytes(file, reader, disc::findFile(reader, "EVENT/TEST.EVT"), bytes);
+        disc::writeFileBytes(file, reader, disc::findFile(reader, "EVENT/TEST.EVT"), bytes,
+                             disc::SharedSectors::Refuse)
+            .damaged;
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].sector, damaged);
     EXPECT_EQ(found[0].codes, GetParam().codes);

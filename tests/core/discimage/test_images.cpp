@@ -73,13 +73,13 @@ std::string makeIsoImage(const TempFolder& folder) {
     return image;
 }
 
-std::string makeTwinImage(const TempFolder& folder) {
+std::string makeTwinImage(const TempFolder& folder, bool joliet) {
     folder.write("twins/README.TXT", "Margrove test image\n");
     folder.write("twins/DATA/A.BIN", std::string(3000, 'A'));
     folder.write("twins/DATA/B.BIN", std::string(3000, 'B'));
     const std::string image = folder.file("twins.iso");
-    run("xorriso -outdev '" + image + "' -rockridge off -joliet off -map '" + folder.file("twins") +
-        "' / -commit >/dev/null 2>&1");
+    run("xorriso -outdev '" + image + "' -rockridge off -joliet " + (joliet ? "on" : "off") +
+        " -map '" + folder.file("twins") + "' / -commit >/dev/null 2>&1");
     return image;
 }
 

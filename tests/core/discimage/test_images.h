@@ -31,8 +31,10 @@ std::string makeIsoImage(const TempFolder& folder);
 
 // Makes, in folder, a 2048-byte image with xorriso holding README.TXT,
 // DATA/A.BIN (3000 bytes of 'A') and DATA/B.BIN (3000 bytes of 'B'), and
-// returns its path: B.BIN's record is there to be renamed or moved.
-std::string makeTwinImage(const TempFolder& folder);
+// returns its path: B.BIN's record is there to be renamed or moved. With
+// joliet, the image has a Joliet tree too, whose files record the same
+// sectors as the primary tree's.
+std::string makeTwinImage(const TempFolder& folder, bool joliet = false);
 
 // Gives the directory record whose identifier is identifier another one of
 // the same length, in place.
