@@ -53,11 +53,11 @@ constexpr OptionSpec IgnoreBadSectorsOption{"--ignore-bad-sectors", false};
 // Writes a file whose sectors other files share: they all change.
 constexpr OptionSpec SharedSectorsOption{"--shared-sectors", false};
 
-// "PATH's sectors whose codes VERB their bytes: 68 (EDC), 70 (parity)".
+// "PATH's sectors whose codes HOW: 68 (EDC), 70 (parity)".
 std::string damagedText(const disc::ImageFileEntry& file,
-                        std::span<const disc::DamagedSector> damaged, std::string_view verb) {
-    return file.path + "'s sectors whose codes " + std::string(verb) +
-           " their bytes: " + disc::damagedSectorList(damaged);
+                        std::span<const disc::DamagedSector> damaged, std::string_view how) {
+    return file.path + "'s sectors whose codes " + std::string(how) + ": " +
+           disc::damagedSectorList(damaged);
 }
 
 // The folder that holds the file at path, as a message names it.
@@ -100,7 +100,7 @@ int runGet(const CommandLine& line, ToolStreams& streams) {
             });
         if (damaged.empty())
             return;
-        const std::string text = damagedText(file, damaged, "do not match");
+        const std::string text = damagedText(file, damaged, "do not match their bytes");
         if (!line.has(IgnoreBadSectorsOption.name))
             throw DiscImageError(text + "; nothing was written (" +
                                  std::string(IgnoreBadSectorsOption.name) +
@@ -130,8 +130,10 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
                                  line.has(SharedSectorsOption.name) ? disc::SharedSectors::Write
                                                                     : disc::SharedSectors::Refuse);
         if (!report.damaged.empty())
-            reportError(streams, path + ": " + damagedText(file, report.damaged, "did not match") +
-                                     " before the put, which gave them new codes");
+            reportError(streams, path + ": " +
+                                     damagedText(file, report.damaged,
+                                                 "did not match their bytes before the put, "
+                                                 "which gave them new codes"));
         if (!report.sharers.empty())
             reportError(streams,
                         path + ": changed with " + file.path +
