@@ -53,13 +53,6 @@ constexpr OptionSpec IgnoreBadSectorsOption{"--ignore-bad-sectors", false};
 // Writes a file whose sectors other files share: they all change.
 constexpr OptionSpec SharedSectorsOption{"--shared-sectors", false};
 
-// "PATH's sectors whose codes HOW: 68 (EDC), 70 (parity)".
-std::string damagedText(const disc::ImageFileEntry& file,
-                        std::span<const disc::DamagedSector> damaged, std::string_view how) {
-    return file.path + "'s sectors whose codes " + std::string(how) + ": " +
-           disc::damagedSectorList(damaged);
-}
-
 // The folder that holds the file at path, as a message names it.
 std::string folderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
@@ -91,16 +84,19 @@ int runGet(const CommandLine& line, ToolStreams& streams) {
     const PositionedFile image(path, PositionedFile::Access::Read);
     std::string bytes;
     inImage(path, [&] {
-        const disc::SectorReader reader(image);
+        disc::SectorReader reader(image);
+        // The file system's sectors too: a damaged folder may name wrong sectors.
+        reader.checkCodes();
         const disc::ImageFileEntry file = disc::findFile(reader, line.arguments[1]);
         disc::checkWholeBlocks(reader, file);
-        const std::vector<disc::DamagedSector> damaged =
-            disc::readFileBytes(reader, file.entry, [&](std::span<const std::uint8_t> part) {
-                bytes.append(reinterpret_cast<const char*>(part.data()), part.size());
-            });
-        if (damaged.empty())
+        disc::readFileBytes(reader, file.entry, [&](std::span<const std::uint8_t> part) {
+            bytes.append(reinterpret_cast<const char*>(part.data()), part.size());
+        });
+        if (reader.damagedSectors().empty())
             return;
-        const std::string text = damagedText(file, damaged, "do not match their bytes");
+        const std::string text = "sectors read for " + file.path +
+                                 " whose codes do not match their bytes: " +
+                                 disc::damagedSectorList(reader.damagedSectors());
         if (!line.has(IgnoreBadSectorsOption.name))
             throw DiscImageError(text + "; nothing was written (" +
                                  std::string(IgnoreBadSectorsOption.name) +
@@ -130,10 +126,10 @@ int runPut(const CommandLine& line, ToolStreams& streams) {
                                  line.has(SharedSectorsOption.name) ? disc::SharedSectors::Write
                                                                     : disc::SharedSectors::Refuse);
         if (!report.damaged.empty())
-            reportError(streams, path + ": " +
-                                     damagedText(file, report.damaged,
-                                                 "did not match their bytes before the put, "
-                                                 "which gave them new codes"));
+            reportError(streams, path + ": " + file.path +
+                                     "'s sectors whose codes did not match their bytes before "
+                                     "the put, which gave them new codes: " +
+                                     disc::damagedSectorList(report.damaged));
         if (!report.sharers.empty())
             reportError(streams,
                         path + ": changed with " + file.path +
@@ -164,9 +160,10 @@ const Command& imageGetCommand() {
         "step, or to standard output when OUT is -; OUT may not be the image. A\n"
         "multi-extent file is read extent by extent; files in Form 2 or mixed sectors\n"
         "and interleaved files are refused, as by put.\n\n"
-        "Each raw sector read has its EDC and P and Q parity checked against its\n"
-        "bytes. When any differs, the message names each such sector (\"68 (EDC)\"),\n"
-        "nothing is written and the exit code is 1.\n\n" +
+        "Each raw sector read, the file's and the file system's on the way to it,\n"
+        "has its EDC and P and Q parity checked against its bytes. When any differs,\n"
+        "the message names each such sector (\"68 (EDC)\"), nothing is written and\n"
+        "the exit code is 1.\n\n" +
         optionsHelp(22,
                     {{IgnoreBadSectorsOption.name, "write the bytes of damaged sectors as read;\n"
                                                    "the sectors are still named"}}) +

@@ -31,19 +31,6 @@ FileKind asFileKind(SectorKind kind) {
     return FileKind::Mixed;
 }
 
-// Reads the sector into out as readBlockSector does, and adds it to damaged
-// when it is raw and its codes do not match its bytes.
-SectorKind readCheckedSector(const SectorReader& reader, std::uint64_t number, RawSector out,
-                             std::vector<DamagedSector>& damaged) {
-    const SectorKind kind = reader.readBlockSector(number, out);
-    if (kind != SectorKind::Plain2048) {
-        const SectorCodes codes = checkSectorCodes(out, kind);
-        if (codes != SectorCodes::Match)
-            damaged.push_back({number, codes});
-    }
-    return kind;
-}
-
 } // namespace
 
 std::string_view fileKindName(FileKind kind) {
@@ -104,22 +91,19 @@ std::string damagedSectorList(std::span<const DamagedSector> sectors) {
     return listedNames(named, ", ");
 }
 
-std::vector<DamagedSector>
-readFileBytes(const SectorReader& reader, const ImageEntry& file,
-              const std::function<void(std::span<const std::uint8_t>)>& take) {
-    std::vector<DamagedSector> damaged;
+void readFileBytes(const SectorReader& reader, const ImageEntry& file,
+                   const std::function<void(std::span<const std::uint8_t>)>& take) {
     std::array<std::uint8_t, RawSectorSize> sector{};
     for (const Extent& extent : file.extents) {
         std::uint64_t remaining = extent.length;
         for (std::uint64_t number = extent.sector; remaining > 0; ++number) {
-            const SectorKind kind = readCheckedSector(reader, number, sector, damaged);
+            const SectorKind kind = reader.readBlockSector(number, sector);
             const std::size_t used =
                 static_cast<std::size_t>(std::min<std::uint64_t>(remaining, UserDataSize));
             take(std::span<const std::uint8_t>(sector).subspan(userDataOffset(kind), used));
             remaining -= used;
         }
     }
-    return damaged;
 }
 
 PutReport writeFileBytes(PositionedFile& image, const SectorReader& reader,
@@ -141,13 +125,16 @@ PutReport writeFileBytes(PositionedFile& image, const SectorReader& reader,
                              " are shared with " + listedNames(report.sharers, ", ") +
                              "; nothing was written (--shared-sectors writes them, and every "
                              "file that shares them changes)");
+    // Only the file's own sectors are checked: those are the ones replaced.
+    SectorReader checking(image);
+    checking.checkCodes();
     const Extent extent = file.entry.extents.front();
     const std::uint64_t count = sectorsOf(extent);
     std::array<std::uint8_t, RawSectorSize> sector{};
     std::array<std::uint8_t, UserDataSize> data{};
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t number = extent.sector + i;
-        const SectorKind kind = readCheckedSector(reader, number, sector, report.damaged);
+        const SectorKind kind = checking.readBlockSector(number, sector);
         const std::size_t dataOffset = userDataOffset(kind);
         std::copy_n(sector.begin() + static_cast<std::ptrdiff_t>(dataOffset), UserDataSize,
                     data.begin());
@@ -170,6 +157,7 @@ PutReport writeFileBytes(PositionedFile& image, const SectorReader& reader,
         }
     }
     image.sync();
+    report.damaged = checking.damagedSectors();
     return report;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/discimage/iso_volume.h"
 #include "core/discimage/positioned_file.h"
-#include "core/discimage/raw_sector.h"
 
 #include <functional>
 #include <string>
@@ -28,23 +27,16 @@ FileKind fileKind(const SectorReader& reader, const ImageEntry& file);
 // no Form 2 or mixed sectors.
 void checkWholeBlocks(const SectorReader& reader, const ImageFileEntry& file);
 
-// A raw sector whose stored codes do not match its bytes.
-struct DamagedSector {
-    std::uint64_t sector = 0;
-    SectorCodes codes = SectorCodes::EdcDiffers;
-};
-
 // The sectors as a message lists them: "68 (EDC), 70 (parity)", at most
 // MostListedNames of them.
 std::string damagedSectorList(std::span<const DamagedSector> sectors);
 
-// Passes the file's bytes to take, a sector's part at a time, in order, and
-// returns its raw sectors whose EDC or parity does not match their bytes
-// (checkSectorCodes), whose bytes are passed on as they are. The file must
-// have passed checkWholeBlocks; read failures raise DiscImageError.
-std::vector<DamagedSector>
-readFileBytes(const SectorReader& reader, const ImageEntry& file,
-              const std::function<void(std::span<const std::uint8_t>)>& take);
+// Passes the file's bytes to take, a sector's part at a time, in order; a
+// reader that checks codes (checkCodes) keeps the damaged sectors, whose
+// bytes are passed on as they are. The file must have passed
+// checkWholeBlocks; read failures raise DiscImageError.
+void readFileBytes(const SectorReader& reader, const ImageEntry& file,
+                   const std::function<void(std::span<const std::uint8_t>)>& take);
 
 // Whether a put may write sectors that other files share.
 enum class SharedSectors { Refuse, Write };

@@ -75,6 +75,13 @@ SectorKind SectorReader::readBlockSector(std::uint64_t sector, RawSector out) co
     if (kind == SectorKind::Mode2Form2)
         throw DiscImageError("sector " + std::to_string(sector) +
                              " is a Form 2 sector, without a 2048-byte block");
+    if (checkingCodes_ && kind != SectorKind::Plain2048) {
+        const SectorCodes codes = checkSectorCodes(out, kind);
+        const bool known = std::ranges::any_of(
+            damaged_, [&](const DamagedSector& damaged) { return damaged.sector == sector; });
+        if (codes != SectorCodes::Match && !known)
+            damaged_.push_back({sector, codes});
+    }
     return kind;
 }
 

@@ -128,9 +128,9 @@ protected:
 
     void SetUp() override { testing::flipByte(image, sector * 2352 + 100); }
 
-    std::string named(const std::string& how) const {
-        return "margrove-lists: " + image + ": /EVENT/TEST.EVT's sectors whose codes " + how +
-               ": " + std::to_string(sector) + " (EDC)";
+    // The message's start, and how it names the sector.
+    std::string named(const std::string& start) const {
+        return "margrove-lists: " + image + ": " + start + ": " + std::to_string(sector) + " (EDC)";
     }
 };
 
@@ -138,9 +138,10 @@ TEST_F(DamagedSector, GetNamesItWritesNothingAndFails) {
     const testing::ToolRun run =
         runListsTool({"image", "get", image, "EVENT/TEST.EVT", folder.file("out.evt")});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, named("do not match their bytes") +
-                           "; nothing was written (--ignore-bad-sectors writes the bytes as "
-                           "read)\n");
+    EXPECT_EQ(run.err,
+              named("sectors read for /EVENT/TEST.EVT whose codes do not match their bytes") +
+                  "; nothing was written (--ignore-bad-sectors writes the bytes as "
+                  "read)\n");
     EXPECT_FALSE(std::filesystem::exists(folder.file("out.evt")));
 }
 
@@ -148,7 +149,9 @@ TEST_F(DamagedSector, GetWithIgnoreBadSectorsWritesItAsReadAndStillNamesIt) {
     const testing::ToolRun run = runListsTool(
         {"image", "get", "--ignore-bad-sectors", image, "EVENT/TEST.EVT", folder.file("out.evt")});
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.err, named("do not match their bytes") + "; written as read\n");
+    EXPECT_EQ(run.err,
+              named("sectors read for /EVENT/TEST.EVT whose codes do not match their bytes") +
+                  "; written as read\n");
     std::string expected = testing::fileBytes(testing::sampleEventFile());
     expected[2 * 2048 + 100 - 16] = static_cast<char>(~expected[2 * 2048 + 100 - 16]);
     EXPECT_TRUE(folder.read("out.evt") == expected);
@@ -159,9 +162,10 @@ TEST_F(DamagedSector, PutNamesItAndWritesItWithNewCodes) {
     const testing::ToolRun put =
         runListsTool({"image", "put", image, "EVENT/TEST.EVT", testing::sampleEventFile()});
     EXPECT_EQ(put.code, 0);
-    EXPECT_EQ(put.err, named("did not match their bytes before the put, which gave them new "
-                             "codes") +
-                           "\n");
+    EXPECT_EQ(put.err,
+              named("/EVENT/TEST.EVT's sectors whose codes did not match their bytes before "
+                    "the put, which gave them new codes") +
+                  "\n");
     const testing::ToolRun get = runListsTool({"image", "get", image, "EVENT/TEST.EVT", "-"});
     EXPECT_EQ(get.code, 0) << get.err;
     EXPECT_TRUE(get.out == sample);

@@ -188,13 +188,14 @@ protected:
 
 TEST_P(DamagedSectors, AreNamedByTheReadWhichPassesTheirBytesOnAsRead) {
     const disc::PositionedFile file(image, disc::PositionedFile::Access::Read);
-    const disc::SectorReader reader(file);
+    disc::SectorReader reader(file);
+    reader.checkCodes();
     std::string bytes;
-    const std::vector<disc::DamagedSector> found = disc::readFileBytes(
-        reader, disc::findFile(reader, "EVENT/TEST.EVT").entry,
-        [&](std::span<const std::uint8_t> part) {
-            bytes.append(reinterpret_cast<const char*>(part.data()), part.size());
-        });
+    disc::readFileBytes(reader, disc::findFile(reader, "EVENT/TEST.EVT").entry,
+                        [&](std::span<const std::uint8_t> part) {
+                            bytes.append(reinterpret_cast<const char*>(part.data()), part.size());
+                        });
+    const std::vector<disc::DamagedSector>& found = reader.damagedSectors();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].sector, damaged);
     EXPECT_EQ(found[0].codes, GetParam().codes);
@@ -236,6 +237,22 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Form1Edc", TestLayout::RawMode2, 2075, disc::SectorCodes::EdcDiffers},
         DamageCase{"Form1QParity", TestLayout::RawMode2, 2300, disc::SectorCodes::ParityDiffers}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The folder /EVENT (sector 53) damaged past its records: the lookup still
+// finds the file, and a reader that checks codes names the folder's sector.
+TEST(DamagedSectors, OfAFolderOnThePathAreNamedToo) {
+    const testing::TempFolder folder;
+    const std::string image = testing::makeTestImage(folder, TestLayout::RawMode2);
+    testing::flipByte(image, 53 * 2352 + 24 + 2000);
+    const disc::PositionedFile file(image, disc::PositionedFile::Access::Read);
+    disc::SectorReader reader(file);
+    reader.checkCodes();
+    disc::readFileBytes(reader, disc::findFile(reader, "EVENT/TEST.EVT").entry,
+                        [](std::span<const std::uint8_t>) {});
+    ASSERT_EQ(reader.damagedSectors().size(), 1u);
+    EXPECT_EQ(reader.damagedSectors()[0].sector, 53u);
+    EXPECT_EQ(reader.damagedSectors()[0].codes, disc::SectorCodes::EdcDiffers);
+}
 
 TEST(DamagedSectorList, NamesEachSectorWithTheCodeThatDiffers) {
     const std::vector<disc::DamagedSector> sectors = {{68, disc::SectorCodes::EdcDiffers},
