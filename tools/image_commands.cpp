@@ -46,8 +46,8 @@ template <typename Body> auto inImage(const std::string& path, Body body) {
     }
 }
 
-// Passes the bytes of a damaged sector on when given: they may still be of
-// use, as the message says.
+// Lets get write the bytes of damaged sectors as read, for a user who would
+// rather have them than nothing; the sectors are named all the same.
 constexpr OptionSpec IgnoreBadSectorsOption{"--ignore-bad-sectors", false};
 
 // Writes a file whose sectors other files share: they all change.
