@@ -3,7 +3,8 @@
 // start) in a 2048-byte image or in a raw image of Mode 1, Mode 2 Form 1 or
 // Form 2 sectors. Every file listed is either refused with DiscImageError or
 // reads back with exactly its recorded size; the same bytes also go through
-// the cue sheet reader as text, and each listed path through the lookup.
+// the cue sheet reader as text, and each listed path through the lookup,
+// which selects that file or refuses.
 
 #include "core/discimage/byte_source.h"
 #include "core/discimage/cue_sheet.h"
@@ -96,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     read += part.size();
                 });
                 require(read == file.entry.size, "a file reads back with its recorded size");
-                disc::findFile(reader, file.path);
+                require(disc::findFile(reader, file.path).entry.firstSector() ==
+                            file.entry.firstSector(),
+                        "a listed path selects its own file");
             } catch (const disc::DiscImageError&) {
             }
         }

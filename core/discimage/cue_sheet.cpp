@@ -2,6 +2,7 @@
 
 #include "core/discimage/image_error.h"
 #include "core/discimage/positioned_file.h"
+#include "core/platform/text_lines.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,7 +27,7 @@ std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> found;
     std::size_t at = 0;
     while (at < line.size()) {
-        if (line[at] == ' ' || line[at] == '\t' || line[at] == '\r') {
+        if (line[at] == ' ' || line[at] == '\t') {
             ++at;
         } else if (line[at] == '"') {
             const std::size_t close = std::min(line.find('"', at + 1), line.size());
@@ -34,7 +35,7 @@ std::vector<std::string> words(std::string_view line) {
             at = close + 1;
         } else {
             std::size_t end = at;
-            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t')
                 ++end;
             found.emplace_back(line.substr(at, end - at));
             at = end;
@@ -48,11 +49,8 @@ std::vector<std::string> words(std::string_view line) {
 std::string firstDataTrackFile(std::string_view sheet) {
     std::optional<std::string> file;
     bool inDataTrack = false;
-    std::size_t start = 0;
-    while (start < sheet.size()) {
-        const std::size_t end = std::min(sheet.find('\n', start), sheet.size());
-        const std::vector<std::string> line = words(sheet.substr(start, end - start));
-        start = end + 1;
+    for (const std::string_view text : textLines(sheet)) {
+        const std::vector<std::string> line = words(text);
         if (line.empty())
             continue;
         if (sameWord(line[0], "FILE") && line.size() >= 2) {

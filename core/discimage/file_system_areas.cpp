@@ -2,7 +2,6 @@
 
 #include "core/discimage/byte_order.h"
 #include "core/discimage/image_error.h"
-#include "core/platform/escaped_name.h"
 #include "core/platform/listed_names.h"
 
 namespace margrove::disc {
@@ -52,6 +51,23 @@ std::string sectorRange(std::uint64_t first, std::uint64_t last) {
 
 } // namespace
 
+std::string extentSectors(const Extent& extent) {
+    return sectorRange(extent.sector, extent.sector + sectorsFor(extent.length) - 1);
+}
+
+std::vector<std::string> overlappedAreas(std::span<const FileSystemArea> areas,
+                                         const Extent& extent) {
+    std::vector<std::string> overlapped;
+    if (extent.length == 0)
+        return overlapped;
+    const std::uint64_t first = extent.sector;
+    const std::uint64_t last = first + sectorsFor(extent.length) - 1;
+    for (const FileSystemArea& area : areas)
+        if (area.first <= last && first <= area.last)
+            overlapped.push_back(area.name + " (" + sectorRange(area.first, area.last) + ")");
+    return overlapped;
+}
+
 std::vector<FileSystemArea> fileSystemAreas(const SectorReader& reader) {
     std::vector<FileSystemArea> areas;
     addArea(areas, "the system area", 0, FirstVolumeDescriptor * UserDataSize);
@@ -69,8 +85,7 @@ std::vector<FileSystemArea> fileSystemAreas(const SectorReader& reader) {
         addPathTables(areas, descriptor, of);
         for (const ImageFileEntry& folder : listFolders(reader, descriptorRoot(descriptor)))
             for (const Extent& extent : folder.entry.extents)
-                addArea(areas,
-                        primary ? "the directory " + escapedName(folder.path) : "a directory" + of,
+                addArea(areas, primary ? "the directory " + folder.path : "a directory" + of,
                         extent.sector, extent.length);
     }
     return areas;
@@ -79,18 +94,10 @@ std::vector<FileSystemArea> fileSystemAreas(const SectorReader& reader) {
 void checkOutsideFileSystemAreas(const SectorReader& reader, const ImageFileEntry& file) {
     const std::vector<FileSystemArea> areas = fileSystemAreas(reader);
     for (const Extent& extent : file.entry.extents) {
-        if (extent.length == 0)
-            continue;
-        const std::uint64_t first = extent.sector;
-        const std::uint64_t last = first + sectorsFor(extent.length) - 1;
-        std::vector<std::string> overlapped;
-        for (const FileSystemArea& area : areas)
-            if (area.first <= last && first <= area.last)
-                overlapped.push_back(area.name + " (" + sectorRange(area.first, area.last) + ")");
+        const std::vector<std::string> overlapped = overlappedAreas(areas, extent);
         if (!overlapped.empty())
-            throw DiscImageError(escapedName(file.path) + "'s " + sectorRange(first, last) +
-                                 " overlap " + listedNames(overlapped, ", ") +
-                                 "; nothing was written");
+            throw DiscImageError(file.path + "'s " + extentSectors(extent) + " overlap " +
+                                 listedNames(overlapped, ", ") + "; nothing was written");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/discimage/iso_volume.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct FileSystemArea {
 // copies it records) and every directory of its tree. Raises DiscImageError
 // as readVolumeDescriptors and listFolders do.
 std::vector<FileSystemArea> fileSystemAreas(const SectorReader& reader);
+
+// "sectors 16 to 17": the run of sectors that a non-empty extent covers, as
+// messages give it.
+std::string extentSectors(const Extent& extent);
+
+// The areas that the sectors of extent overlap, each named with its run of
+// sectors: "the directory / (sectors 50 to 50)". None for an empty extent.
+std::vector<std::string> overlappedAreas(std::span<const FileSystemArea> areas,
+                                         const Extent& extent);
 
 // Raises DiscImageError, naming each area it would overlap ("PATH's sectors
 // 16 to 16 overlap the volume descriptors (sectors 16 to 17); nothing was

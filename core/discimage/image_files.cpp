@@ -3,7 +3,8 @@
 #include "core/discimage/file_system_areas.h"
 #include "core/discimage/image_error.h"
 #include "core/discimage/raw_sector.h"
-#include "core/platform/escaped_name.h"
+#include "core/discimage/shared_sectors.h"
+#include "core/platform/listed_names.h"
 
 #include <algorithm>
 #include <array>
@@ -68,7 +69,7 @@ FileKind fileKind(const SectorReader& reader, const ImageEntry& file) {
 }
 
 void checkWholeBlocks(const SectorReader& reader, const ImageFileEntry& file) {
-    const std::string path = escapedName(file.path);
+    const std::string& path = file.path;
     if (file.entry.interleaved)
         throw DiscImageError(path + " is interleaved: its sectors alternate with another file's");
     switch (fileKind(reader, file.entry)) {
@@ -82,39 +83,58 @@ void checkWholeBlocks(const SectorReader& reader, const ImageFileEntry& file) {
     }
 }
 
+std::string damagedSectorList(std::span<const DamagedSector> sectors) {
+    std::vector<std::string> named;
+    for (const DamagedSector& damaged : sectors)
+        named.push_back(std::to_string(damaged.sector) +
+                        (damaged.codes == SectorCodes::EdcDiffers ? " (EDC)" : " (parity)"));
+    return listedNames(named, ", ");
+}
+
 void readFileBytes(const SectorReader& reader, const ImageEntry& file,
                    const std::function<void(std::span<const std::uint8_t>)>& take) {
-    std::array<std::uint8_t, UserDataSize> block{};
+    std::array<std::uint8_t, RawSectorSize> sector{};
     for (const Extent& extent : file.extents) {
         std::uint64_t remaining = extent.length;
-        for (std::uint64_t sector = extent.sector; remaining > 0; ++sector) {
-            reader.readUserData(sector, block);
+        for (std::uint64_t number = extent.sector; remaining > 0; ++number) {
+            const SectorKind kind = reader.readBlockSector(number, sector);
             const std::size_t used =
                 static_cast<std::size_t>(std::min<std::uint64_t>(remaining, UserDataSize));
-            take(std::span<const std::uint8_t>(block).first(used));
+            take(std::span<const std::uint8_t>(sector).subspan(userDataOffset(kind), used));
             remaining -= used;
         }
     }
 }
 
-void writeFileBytes(PositionedFile& image, const SectorReader& reader, const ImageFileEntry& file,
-                    const ByteSource& bytes) {
+PutReport writeFileBytes(PositionedFile& image, const SectorReader& reader,
+                         const ImageFileEntry& file, const ByteSource& bytes,
+                         SharedSectors shared) {
     checkWholeBlocks(reader, file);
     if (file.entry.extents.size() > 1)
-        throw DiscImageError(escapedName(file.path) + " is a multi-extent file of " +
+        throw DiscImageError(file.path + " is a multi-extent file of " +
                              std::to_string(file.entry.extents.size()) + " extents");
     if (bytes.size() != file.entry.size)
         throw DiscImageError("the new bytes number " + std::to_string(bytes.size()) + ", but " +
-                             escapedName(file.path) + " in the image has " +
-                             std::to_string(file.entry.size) + "; nothing was written");
+                             file.path + " in the image has " + std::to_string(file.entry.size) +
+                             "; nothing was written");
     checkOutsideFileSystemAreas(reader, file);
+    PutReport report;
+    report.sharers = sectorSharers(reader, file);
+    if (!report.sharers.empty() && shared == SharedSectors::Refuse)
+        throw DiscImageError(file.path + "'s " + extentSectors(file.entry.extents.front()) +
+                             " are shared with " + listedNames(report.sharers, ", ") +
+                             "; nothing was written (--shared-sectors writes them, and every "
+                             "file that shares them changes)");
+    // Only the file's own sectors are checked: those are the ones replaced.
+    SectorReader checking(image);
+    checking.checkCodes();
     const Extent extent = file.entry.extents.front();
     const std::uint64_t count = sectorsOf(extent);
     std::array<std::uint8_t, RawSectorSize> sector{};
     std::array<std::uint8_t, UserDataSize> data{};
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t number = extent.sector + i;
-        const SectorKind kind = reader.readSector(number, sector);
+        const SectorKind kind = checking.readBlockSector(number, sector);
         const std::size_t dataOffset = userDataOffset(kind);
         std::copy_n(sector.begin() + static_cast<std::ptrdiff_t>(dataOffset), UserDataSize,
                     data.begin());
@@ -137,6 +157,8 @@ void writeFileBytes(PositionedFile& image, const SectorReader& reader, const Ima
         }
     }
     image.sync();
+    report.damaged = checking.damagedSectors();
+    return report;
 }
 
 } // namespace margrove::disc

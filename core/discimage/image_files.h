@@ -4,6 +4,7 @@
 #include "core/discimage/positioned_file.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace margrove::disc {
@@ -26,21 +27,37 @@ FileKind fileKind(const SectorReader& reader, const ImageEntry& file);
 // no Form 2 or mixed sectors.
 void checkWholeBlocks(const SectorReader& reader, const ImageFileEntry& file);
 
-// Passes the file's bytes to take, a sector's part at a time, in order. The
-// file must have passed checkWholeBlocks; read failures raise DiscImageError.
+// The sectors as a message lists them: "68 (EDC), 70 (parity)", at most
+// MostListedNames of them.
+std::string damagedSectorList(std::span<const DamagedSector> sectors);
+
+// Passes the file's bytes to take, a sector's part at a time, in order; a
+// reader that checks codes (checkCodes) keeps the damaged sectors, whose
+// bytes are passed on as they are. The file must have passed
+// checkWholeBlocks; read failures raise DiscImageError.
 void readFileBytes(const SectorReader& reader, const ImageEntry& file,
                    const std::function<void(std::span<const std::uint8_t>)>& take);
+
+// Whether a put may write sectors that other files share.
+enum class SharedSectors { Refuse, Write };
+
+// What a put found on its way.
+struct PutReport {
+    std::vector<DamagedSector> damaged; // sectors whose codes did not match their bytes before
+    std::vector<std::string> sharers;   // the other files that changed too (sectorSharers)
+};
 
 // Replaces the file's bytes inside the image by bytes, in place: each of its
 // sectors is read, given its new user bytes (beyond the file's end the old
 // ones stay), has its EDC and parity recomputed when it is raw, and is
 // written whole with one write; then the image is synced. Refuses, before
 // writing anything, what checkWholeBlocks refuses, a multi-extent file,
-// bytes of another size, and a file whose sectors overlap the file system's
-// own structures (checkOutsideFileSystemAreas).
+// bytes of another size, a file whose sectors overlap the file system's own
+// structures (checkOutsideFileSystemAreas), and, unless shared says Write, a
+// file whose sectors other files share (sectorSharers), naming them.
 // A failing write raises DiscImageError saying how many of the file's
 // sectors were written.
-void writeFileBytes(PositionedFile& image, const SectorReader& reader, const ImageFileEntry& file,
-                    const ByteSource& bytes);
+PutReport writeFileBytes(PositionedFile& image, const SectorReader& reader,
+                         const ImageFileEntry& file, const ByteSource& bytes, SharedSectors shared);
 
 } // namespace margrove::disc

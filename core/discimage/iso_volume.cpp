@@ -1,5 +1,6 @@
 #include "core/discimage/iso_volume.h"
 
+#include "core/discimage/entry_names.h"
 #include "core/discimage/image_error.h"
 #include "core/platform/escaped_name.h"
 #include "core/platform/listed_names.h"
@@ -20,23 +21,10 @@ constexpr std::size_t RootRecordSize = 34;
 // ECMA-119 allows eight levels; images made elsewhere sometimes go deeper.
 constexpr std::size_t DeepestFolder = 64;
 
-std::string entryName(const std::string& identifier, bool isDirectory) {
-    std::string name = identifier.substr(0, identifier.find(';'));
-    if (!isDirectory && name.size() > 1 && name.back() == '.')
-        name.pop_back();
-    return name;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 ImageEntry entryFromRecord(const DirectoryRecord& record) {
     ImageEntry entry;
     entry.name = entryName(record.identifier, record.isDirectory);
+    entry.identifier = record.identifier;
     entry.isDirectory = record.isDirectory;
     entry.extents.push_back(record.extent);
     entry.size = record.extent.length;
@@ -53,7 +41,7 @@ void addRecord(std::vector<ImageEntry>& entries, const DirectoryRecord& record,
     }
     ImageEntry& file = entries.back();
     if (entryName(record.identifier, record.isDirectory) != file.name)
-        throw DiscImageError("damaged folder: the multi-extent file " + escapedName(file.name) +
+        throw DiscImageError("damaged folder: the multi-extent file " + shownName(file.name) +
                              " has no last record");
     file.extents.push_back(record.extent);
     file.size += record.extent.length;
@@ -77,11 +65,13 @@ void listFolder(const SectorReader& reader, const ImageEntry& folder, const std:
     // Each folder has one record in its parent; one reached twice would make
     // the walk loop or repeat without end.
     if (!tree.seen.insert(folder.firstSector()).second)
-        throw DiscImageError("damaged file system: the folder " + escapedName(path) +
-                             " is reached twice");
+        throw DiscImageError("damaged file system: the folder " + path + " is reached twice");
     tree.folders.push_back({path.empty() ? "/" : path, folder});
-    for (ImageEntry& entry : readDirectory(reader, folder)) {
-        std::string entryPath = path + "/" + entry.name;
+    std::vector<ImageEntry> entries = readDirectory(reader, folder);
+    const std::vector<std::string> names = shownNames(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ImageEntry& entry = entries[i];
+        std::string entryPath = path + "/" + names[i];
         if (entry.isDirectory)
             listFolder(reader, entry, entryPath, depth + 1, tree);
         else
@@ -95,25 +85,35 @@ Tree listTree(const SectorReader& reader, const ImageEntry& root) {
     return tree;
 }
 
-std::vector<std::string> pathParts(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        std::string part(path.substr(start, end - start));
+// The typed path's parts between its slashes, each escape resolved, and the
+// path as a message shows it, each part in shownName's form.
+struct TypedPath {
+    std::vector<std::string> parts; // without empty ones
+    std::string shown;
+};
+
+TypedPath typedPath(std::string_view typed) {
+    TypedPath path;
+    for (std::size_t start = 0; start <= typed.size();) {
+        const std::size_t end = std::min(typed.find('/', start), typed.size());
+        std::string part = unescapedName(typed.substr(start, end - start));
+        if (start > 0)
+            path.shown += '/';
+        path.shown += shownName(part);
         if (!part.empty())
-            parts.push_back(entryName(part, false));
+            path.parts.push_back(std::move(part));
         start = end + 1;
     }
-    return parts;
+    return path;
 }
 
-std::string folderListing(const std::string& folderPath, const std::vector<ImageEntry>& entries) {
+std::string folderListing(const std::string& folderPath, const std::vector<ImageEntry>& entries,
+                          const std::vector<std::string>& shown) {
     std::vector<std::string> names;
-    for (const ImageEntry& entry : entries)
-        names.push_back(escapedName(entry.name) + (entry.isDirectory ? "/" : ""));
-    return "entries of " + (folderPath.empty() ? std::string("/") : escapedName(folderPath)) +
-           ": " + (entries.empty() ? std::string("none") : listedNames(names, " "));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        names.push_back(shown[i] + (entries[i].isDirectory ? "/" : ""));
+    return "entries of " + (folderPath.empty() ? std::string("/") : folderPath) + ": " +
+           (entries.empty() ? std::string("none") : listedNames(names, " "));
 }
 
 } // namespace
@@ -177,41 +177,51 @@ std::vector<ImageEntry> readDirectory(const SectorReader& reader, const ImageEnt
     }
     if (previousContinues)
         throw DiscImageError("damaged folder: the multi-extent file " +
-                             escapedName(entries.back().name) + " has no last record");
+                             shownName(entries.back().name) + " has no last record");
     return entries;
 }
 
 std::vector<ImageFileEntry> listFiles(const SectorReader& reader) {
-    return listTree(reader, readRootDirectory(reader)).files;
+    return listFiles(reader, readRootDirectory(reader));
+}
+
+std::vector<ImageFileEntry> listFiles(const SectorReader& reader, const ImageEntry& root) {
+    return listTree(reader, root).files;
 }
 
 std::vector<ImageFileEntry> listFolders(const SectorReader& reader, const ImageEntry& root) {
     return listTree(reader, root).folders;
 }
 
-ImageFileEntry findFile(const SectorReader& reader, std::string_view typedPath) {
-    const std::string path = unescapedName(typedPath);
-    const auto missing = [&](const std::string& folderPath,
-                             const std::vector<ImageEntry>& entries) {
-        return DiscImageError("no file " + escapedName(path) + " in the image; " +
-                              folderListing(folderPath, entries));
-    };
+ImageFileEntry findFile(const SectorReader& reader, std::string_view typed) {
+    const TypedPath path = typedPath(typed);
     ImageEntry folder = readRootDirectory(reader);
     std::string folderPath;
-    const std::vector<std::string> parts = pathParts(path);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (std::size_t i = 0; i < path.parts.size(); ++i) {
         std::vector<ImageEntry> entries = readDirectory(reader, folder);
-        const auto found = std::ranges::find_if(
-            entries, [&](const ImageEntry& entry) { return sameName(entry.name, parts[i]); });
-        const bool last = i + 1 == parts.size();
-        if (found == entries.end() || found->isDirectory == last)
-            throw missing(folderPath, entries);
-        folderPath += "/" + found->name;
+        const std::vector<std::string> names = shownNames(entries);
+        const bool last = i + 1 == path.parts.size();
+        const std::vector<std::size_t> selected = selectedEntries(entries, path.parts[i], !last);
+        if (selected.empty())
+            throw DiscImageError("no file " + path.shown + " in the image; " +
+                                 folderListing(folderPath, entries, names));
+        if (selected.size() > 1) {
+            std::vector<std::string> matched;
+            for (const std::size_t match : selected)
+                matched.push_back(folderPath + "/" + names[match] + " (sector " +
+                                  std::to_string(entries[match].firstSector()) + ")");
+            throw DiscImageError(path.shown + " matches " + std::to_string(selected.size()) +
+                                 " entries in the image, name one as the listing shows it: " +
+                                 listedNames(matched, ", "));
+        }
+        folderPath += "/" + names[selected.front()];
         if (last)
-            return {folderPath, std::move(*found)};
-        folder = std::move(*found);
+            return {folderPath, std::move(entries[selected.front()])};
+        folder = std::move(entries[selected.front()]);
     }
-    throw missing("", readDirectory(reader, folder));
+    const std::vector<ImageEntry> entries = readDirectory(reader, folder);
+    throw DiscImageError("no file " + path.shown + " in the image; " +
+                         folderListing("", entries, shownNames(entries)));
 }
 
 } // namespace margrove::disc

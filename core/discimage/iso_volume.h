@@ -12,7 +12,8 @@ namespace margrove::disc {
 
 // A file or folder of an image's ISO 9660 file system.
 struct ImageEntry {
-    std::string name; // the identifier without its version (";1") and without a final "."
+    std::string name;       // the identifier without its version (";1") and without a final "."
+    std::string identifier; // as recorded, version included
     bool isDirectory = false;
     std::vector<Extent> extents; // more than one for a multi-extent file
     std::uint64_t size = 0;      // the extents' lengths together
@@ -22,8 +23,9 @@ struct ImageEntry {
     std::uint32_t firstSector() const { return extents.front().sector; }
 };
 
-// A file or folder with its path from the root ("/EVENT/TEST.EVT"), as
-// recorded: escapedName gives the form for a message.
+// A file or folder with its path from the root ("/EVENT/TEST.EVT") as the
+// listing and every message show it: each name as shownNames gives it, so
+// that findFile of the path selects this entry.
 struct ImageFileEntry {
     std::string path;
     ImageEntry entry;
@@ -69,15 +71,19 @@ std::vector<ImageEntry> readDirectory(const SectorReader& reader, const ImageEnt
 // DiscImageError as readDirectory does, and for a folder reached twice.
 std::vector<ImageFileEntry> listFiles(const SectorReader& reader);
 
+// Every file below root, as listFiles gives those below the primary root.
+std::vector<ImageFileEntry> listFiles(const SectorReader& reader, const ImageEntry& root);
+
 // Every folder below root and root itself ("/") first, in the order
 // listFiles meets them. Raises DiscImageError as listFiles does.
 std::vector<ImageFileEntry> listFolders(const SectorReader& reader, const ImageEntry& root);
 
-// The file at path, typed in escapedName's form ("\xHH" for a byte): its
-// parts match the entries' names without regard to case, with or without a
-// leading "/" and a version (";1"). Raises DiscImageError when there is none,
-// naming the entries (at most MostListedNames) of the deepest folder of path
-// that exists.
+// The file at path, typed as ImageFileEntry shows paths: its parts, split
+// at each "/" before "\xHH" escapes are resolved, select an entry each as
+// selectedEntries says, with or without a leading "/". Raises DiscImageError
+// when there is none, naming the entries (at most MostListedNames) of the
+// deepest folder of path that exists, and when a part selects several
+// entries, naming them with their first sectors.
 ImageFileEntry findFile(const SectorReader& reader, std::string_view path);
 
 } // namespace margrove::disc

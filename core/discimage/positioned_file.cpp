@@ -17,11 +17,24 @@ PositionedFile::PositionedFile(const std::string& path, Access access) : path_(p
     fd_ = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0)
         fail(access == Access::Read ? "cannot open" : "cannot open for writing", errno);
+    try {
+        checkOpened(access);
+    } catch (const DiscImageError&) {
+        ::close(fd_);
+        throw;
+    }
+}
+
+void PositionedFile::checkOpened(Access access) {
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         fail("cannot read the size", errno);
     if (!S_ISREG(info.st_mode))
         throw DiscImageError(path_ + ": not a regular file");
+    // A read-only image stays as it is, whoever runs the program: root's
+    // open succeeds where the mode says no.
+    if (access == Access::ReadWrite && (info.st_mode & 0222) == 0)
+        fail("cannot open for writing", EACCES);
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     size_ = static_cast<std::uint64_t>(info.st_size);
 }

@@ -12,7 +12,8 @@ class PositionedFile : public ByteSource {
 public:
     enum class Access { Read, ReadWrite };
 
-    // Opens the regular file at path; a folder, device or FIFO is refused.
+    // Opens the regular file at path; a folder, device or FIFO is refused, and
+    // for writing a file without any write permission, as for root too.
     PositionedFile(const std::string& path, Access access);
     PositionedFile(const PositionedFile&) = delete;
     PositionedFile& operator=(const PositionedFile&) = delete;
@@ -32,6 +33,7 @@ public:
     bool lockExclusively();
 
 private:
+    void checkOpened(Access access);
     [[noreturn]] void fail(const std::string& what, int error) const;
 
     std::string path_;

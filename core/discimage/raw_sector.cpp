@@ -16,7 +16,8 @@ constexpr std::array<std::uint8_t, SyncSize> Sync = {0x00, 0xFF, 0xFF, 0xFF, 0xF
 constexpr std::size_t ModeByte = 15;
 constexpr std::size_t SubmodeByte = 18;
 constexpr std::uint8_t Form2Bit = 0x20;
-constexpr std::size_t HeaderSize = 4; // address (3 bytes) and mode
+constexpr std::size_t HeaderSize = 4;      // address (3 bytes) and mode
+constexpr std::size_t ParityOffset = 2076; // the P parity, then Q, to the end, in either kind
 
 void writeEdc(RawSector sector, std::size_t from, std::size_t to) {
     const std::uint32_t edc = edcChecksum(sector.subspan(from, to - from));
@@ -74,6 +75,20 @@ void refillRawSector(RawSector sector, SectorKind kind, UserData data) {
     } else {
         throw std::logic_error("only Mode 1 and Mode 2 Form 1 sectors carry parity");
     }
+}
+
+SectorCodes checkSectorCodes(ConstRawSector sector, SectorKind kind) {
+    std::array<std::uint8_t, RawSectorSize> fresh{};
+    std::ranges::copy(sector, fresh.begin());
+    const std::size_t dataOffset = userDataOffset(kind);
+    refillRawSector(fresh, kind, sector.subspan(dataOffset).first<UserDataSize>());
+    const std::size_t edcOffset = dataOffset + UserDataSize;
+    if (!std::equal(sector.begin() + edcOffset, sector.begin() + edcOffset + 4,
+                    fresh.begin() + edcOffset))
+        return SectorCodes::EdcDiffers;
+    if (!std::equal(sector.begin() + ParityOffset, sector.end(), fresh.begin() + ParityOffset))
+        return SectorCodes::ParityDiffers;
+    return SectorCodes::Match;
 }
 
 } // namespace margrove::disc

@@ -22,4 +22,13 @@ std::size_t userDataOffset(SectorKind kind);
 // kept. Any other kind is a programming error (std::logic_error).
 void refillRawSector(RawSector sector, SectorKind kind, UserData data);
 
+// How a raw sector's stored codes compare with those its bytes give.
+enum class SectorCodes { Match, EdcDiffers, ParityDiffers };
+
+// Compares the stored EDC, then the P and Q parity, of a Mode 1 or Mode 2
+// Form 1 raw sector with the codes refillRawSector would give its bytes; an
+// EDC that differs is named even when the parity differs too. Any other kind
+// is a programming error (std::logic_error).
+SectorCodes checkSectorCodes(ConstRawSector sector, SectorKind kind);
+
 } // namespace margrove::disc

@@ -70,13 +70,25 @@ SectorKind SectorReader::readSector(std::uint64_t sector, RawSector out) const {
     return layout_ == ImageLayout::Sectors2048 ? SectorKind::Plain2048 : rawKind(sector, out);
 }
 
-void SectorReader::readUserData(std::uint64_t sector,
-                                std::span<std::uint8_t, UserDataSize> out) const {
-    std::array<std::uint8_t, RawSectorSize> whole{};
-    const SectorKind kind = readSector(sector, whole);
+SectorKind SectorReader::readBlockSector(std::uint64_t sector, RawSector out) const {
+    const SectorKind kind = readSector(sector, out);
     if (kind == SectorKind::Mode2Form2)
         throw DiscImageError("sector " + std::to_string(sector) +
                              " is a Form 2 sector, without a 2048-byte block");
+    if (checkingCodes_ && kind != SectorKind::Plain2048) {
+        const SectorCodes codes = checkSectorCodes(out, kind);
+        const bool known = std::ranges::any_of(
+            damaged_, [&](const DamagedSector& damaged) { return damaged.sector == sector; });
+        if (codes != SectorCodes::Match && !known)
+            damaged_.push_back({sector, codes});
+    }
+    return kind;
+}
+
+void SectorReader::readUserData(std::uint64_t sector,
+                                std::span<std::uint8_t, UserDataSize> out) const {
+    std::array<std::uint8_t, RawSectorSize> whole{};
+    const SectorKind kind = readBlockSector(sector, whole);
     std::copy_n(whole.begin() + static_cast<std::ptrdiff_t>(userDataOffset(kind)), UserDataSize,
                 out.begin());
 }

@@ -1,9 +1,18 @@
 #pragma once
 
 #include "core/discimage/byte_source.h"
+#include "core/discimage/raw_sector.h"
 #include "core/discimage/sector.h"
 
+#include <vector>
+
 namespace margrove::disc {
+
+// A raw sector whose stored codes do not match its bytes.
+struct DamagedSector {
+    std::uint64_t sector = 0;
+    SectorCodes codes = SectorCodes::EdcDiffers;
+};
 
 // How an image stores its sectors.
 enum class ImageLayout { Sectors2048, Raw2352 };
@@ -30,6 +39,16 @@ public:
     // Reads the whole sector (2048 or 2352 bytes) into out, which has room
     // for RawSectorSize bytes; returns its kind as kindAt does.
     SectorKind readSector(std::uint64_t sector, RawSector out) const;
+    // Reads the whole sector as readSector does; a Form 2 sector, which holds
+    // no 2048-byte block, raises DiscImageError as kindAt's failures do.
+    SectorKind readBlockSector(std::uint64_t sector, RawSector out) const;
+    // From now on, checks the codes of each raw sector that readBlockSector
+    // (and so readUserData) reads, as checkSectorCodes does, and keeps each
+    // one whose codes do not match for damagedSectors.
+    void checkCodes() { checkingCodes_ = true; }
+    // The sectors read since checkCodes whose codes do not match, each once,
+    // in the order first read.
+    const std::vector<DamagedSector>& damagedSectors() const { return damaged_; }
     // The sector's 2048 user bytes; a Form 2 sector, which holds no such
     // block, raises DiscImageError as kindAt's failures do.
     void readUserData(std::uint64_t sector, std::span<std::uint8_t, UserDataSize> out) const;
@@ -41,6 +60,9 @@ private:
     const ByteSource& source_;
     ImageLayout layout_ = ImageLayout::Sectors2048;
     std::uint64_t sectorCount_ = 0;
+    bool checkingCodes_ = false;
+    // What the reads found, not what the reader is: reads stay const.
+    mutable std::vector<DamagedSector> damaged_;
 };
 
 } // namespace margrove::disc

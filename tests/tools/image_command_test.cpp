@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/file.h>
@@ -117,6 +118,105 @@ TEST(ImageCommand, AnImageTheUserMayNotWriteIsRefused) {
     EXPECT_EQ(testing::fileBytes(image), before);
 }
 
+// TEST.EVT's third sector with a user byte changed behind its EDC's back.
+class DamagedSector : public ::testing::Test {
+protected:
+    testing::TempFolder folder;
+    std::string image = testing::makeTestImage(folder, TestLayout::RawMode1);
+    std::uint64_t sector =
+        testing::xorrisoFile(folder.file("image.iso"), "/EVENT/TEST.EVT").firstSector + 2;
+
+    void SetUp() override { testing::flipByte(image, sector * 2352 + 100); }
+
+    // The message's start, and how it names the sector.
+    std::string named(const std::string& start) const {
+        return "margrove-lists: " + image + ": " + start + ": " + std::to_string(sector) + " (EDC)";
+    }
+};
+
+TEST_F(DamagedSector, GetNamesItWritesNothingAndFails) {
+    const testing::ToolRun run =
+        runListsTool({"image", "get", image, "EVENT/TEST.EVT", folder.file("out.evt")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err,
+              named("sectors read for /EVENT/TEST.EVT whose codes do not match their bytes") +
+                  "; nothing was written (--ignore-bad-sectors writes the bytes as "
+                  "read)\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.evt")));
+}
+
+TEST_F(DamagedSector, GetWithIgnoreBadSectorsWritesItAsReadAndStillNamesIt) {
+    const testing::ToolRun run = runListsTool(
+        {"image", "get", "--ignore-bad-sectors", image, "EVENT/TEST.EVT", folder.file("out.evt")});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err,
+              named("sectors read for /EVENT/TEST.EVT whose codes do not match their bytes") +
+                  "; written as read\n");
+    std::string expected = testing::fileBytes(testing::sampleEventFile());
+    expected[2 * 2048 + 100 - 16] = static_cast<char>(~expected[2 * 2048 + 100 - 16]);
+    EXPECT_TRUE(folder.read("out.evt") == expected);
+}
+
+TEST_F(DamagedSector, PutNamesItAndWritesItWithNewCodes) {
+    const std::string sample = testing::fileBytes(testing::sampleEventFile());
+    const testing::ToolRun put =
+        runListsTool({"image", "put", image, "EVENT/TEST.EVT", testing::sampleEventFile()});
+    EXPECT_EQ(put.code, 0);
+    EXPECT_EQ(put.err,
+              named("/EVENT/TEST.EVT's sectors whose codes did not match their bytes before "
+                    "the put, which gave them new codes") +
+                  "\n");
+    const testing::ToolRun get = runListsTool({"image", "get", image, "EVENT/TEST.EVT", "-"});
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_TRUE(get.out == sample);
+}
+
+// B.BIN's record pointed at A.BIN's sectors: a put of A.BIN changes B.BIN.
+TEST(ImageCommand, PutOfAFileWhoseSectorsAnotherSharesNeedsSharedSectorsAndNamesIt) {
+    const testing::TempFolder folder;
+    const std::string image = testing::makeTwinImage(folder);
+    const std::uint32_t a = testing::xorrisoFile(image, "/DATA/A.BIN").firstSector;
+    testing::pointRecordAt(image, "B.BIN;1", a);
+    const std::string source = folder.write("new.bin", std::string(3000, 'N'));
+    const std::string before = testing::fileBytes(image);
+    const std::string sharer =
+        "the file /DATA/B.BIN (sectors " + std::to_string(a) + " to " + std::to_string(a + 1) + ")";
+
+    const testing::ToolRun refused = runListsTool({"image", "put", image, "DATA/A.BIN", source});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "margrove-lists: " + image + ": /DATA/A.BIN's sectors " +
+                               std::to_string(a) + " to " + std::to_string(a + 1) +
+                               " are shared with " + sharer +
+                               "; nothing was written (--shared-sectors writes them, and every "
+                               "file that shares them changes)\n");
+    EXPECT_EQ(testing::fileBytes(image), before);
+
+    const testing::ToolRun written =
+        runListsTool({"image", "put", "--shared-sectors", image, "DATA/A.BIN", source});
+    EXPECT_EQ(written.code, 0);
+    EXPECT_EQ(written.err,
+              "margrove-lists: " + image +
+                  ": changed with /DATA/A.BIN, since they share its sectors: " + sharer + "\n");
+    for (const char* path : {"DATA/A.BIN", "DATA/B.BIN"})
+        EXPECT_EQ(runListsTool({"image", "get", image, path, "-"}).out, std::string(3000, 'N'))
+            << path;
+}
+
+// Root may open any file for writing; a mode without write permission still
+// keeps the image as it is, as every other writer keeps a read-only target.
+TEST(ImageCommand, AReadOnlyImageIsRefusedForEveryUser) {
+    const testing::TempFolder folder;
+    const std::string image = testing::makeTestImage(folder, TestLayout::RawMode1);
+    const std::string source = folder.write("new.txt", "Margrove test imagE\n");
+    ::chmod(image.c_str(), 0444);
+    const std::string before = testing::fileBytes(image);
+    const testing::ToolRun run = runListsTool({"image", "put", image, "README.TXT", source});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err,
+              "margrove-lists: " + image + ": cannot open for writing: Permission denied\n");
+    EXPECT_EQ(testing::fileBytes(image), before);
+}
+
 struct LockCase {
     const char* name;
     const char* argument; // what names the image: the image, or a cue sheet
@@ -217,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"image", "get", "x.iso", "A"},
                  2,
                  "margrove-lists: image get: missing argument\n"
-                 "usage: margrove-lists image get IMAGE PATH OUT\n"},
+                 "usage: margrove-lists image get [--ignore-bad-sectors] IMAGE PATH OUT\n"},
         CallCase{"GroupHelp", {"image", "--help"}, 0, ""},
         CallCase{"SubcommandHelp", {"image", "put", "-h"}, 0, ""},
         CallCase{"MissingImage",

@@ -34,6 +34,20 @@ INSTANTIATE_TEST_SUITE_P(
             "QuotedBlanksAndCrLf",
             "FILE \"My Game (1).bin\" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n",
             "My Game (1).bin"},
+        SheetCase{"ByteOrderMark",
+                  "\xEF\xBB\xBF"
+                  "FILE \"GAME.BIN\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n",
+                  "GAME.BIN"},
+        SheetCase{"ByteOrderMarkAndCrLf",
+                  "\xEF\xBB\xBF"
+                  "FILE GAME.BIN BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n",
+                  "GAME.BIN"},
+        SheetCase{"LoneCr", "FILE GAME.BIN BINARY\r  TRACK 01 MODE2/2352\r    INDEX 01 00:00:00\r",
+                  "GAME.BIN"},
+        SheetCase{"LoneCrAudioFirst",
+                  "FILE a.bin BINARY\r TRACK 01 AUDIO\r  INDEX 01 00:00:00\rFILE d.bin BINARY\r "
+                  "TRACK 02 MODE2/2352\r  INDEX 01 00:00:00\r",
+                  "d.bin"},
         SheetCase{"LowerCaseWords", "file game.bin binary\ntrack 1 mode1/2048\nindex 01 00:00:00\n",
                   "game.bin"},
         SheetCase{"AudioFirst",

@@ -60,7 +60,8 @@ TEST_P(Overlaps, AreRefusedNamingTheAreaAndNothingIsWritten) {
     const disc::SectorReader reader(image);
     const disc::ImageFileEntry found = disc::findFile(reader, path);
     const std::vector<std::uint8_t> zeros(found.entry.size);
-    EXPECT_THROW(disc::writeFileBytes(image, reader, found, disc::MemoryBytes(zeros)),
+    EXPECT_THROW(disc::writeFileBytes(image, reader, found, disc::MemoryBytes(zeros),
+                                      disc::SharedSectors::Write),
                  disc::DiscImageError);
     EXPECT_EQ(testing::fileBytes(iso), before);
 }

@@ -38,7 +38,8 @@ void putFile(const std::string& image, const std::string& path, const std::strin
     disc::PositionedFile file(image, disc::PositionedFile::Access::ReadWrite);
     const disc::SectorReader reader(file);
     const disc::PositionedFile bytes(source, disc::PositionedFile::Access::Read);
-    disc::writeFileBytes(file, reader, disc::findFile(reader, path), bytes);
+    disc::writeFileBytes(file, reader, disc::findFile(reader, path), bytes,
+                         disc::SharedSectors::Refuse);
 }
 
 std::string putError(const std::string& image, const std::string& path, const std::string& source) {
@@ -166,6 +167,97 @@ INSTANTIATE_TEST_SUITE_P(All, ImageLayouts,
 void makeMixedMultiExtent(const std::string& iso) {
     testing::patchFile(iso, testing::recordOffset(iso, "MIXED.BIN;1") + 25, "\x80");
     testing::patchFile(iso, testing::recordOffset(iso, "STREAM.XA;1") + 33, "MIXED.BIN;1");
+}
+
+struct DamageCase {
+    const char* name;
+    TestLayout layout;
+    std::size_t byteInSector; // the byte of the file's third sector that is flipped
+    disc::SectorCodes codes;
+};
+
+class DamagedSectors : public ::testing::TestWithParam<DamageCase> {
+protected:
+    testing::TempFolder folder;
+    std::string image = testing::makeTestImage(folder, GetParam().layout);
+    std::uint64_t damaged =
+        testing::xorrisoFile(folder.file("image.iso"), "/EVENT/TEST.EVT").firstSector + 2;
+
+    void SetUp() override { testing::flipByte(image, damaged * 2352 + GetParam().byteInSector); }
+};
+
+TEST_P(DamagedSectors, AreNamedByTheReadWhichPassesTheirBytesOnAsRead) {
+    const disc::PositionedFile file(image, disc::PositionedFile::Access::Read);
+    disc::SectorReader reader(file);
+    reader.checkCodes();
+    std::string bytes;
+    disc::readFileBytes(reader, disc::findFile(reader, "EVENT/TEST.EVT").entry,
+                        [&](std::span<const std::uint8_t> part) {
+                            bytes.append(reinterpret_cast<const char*>(part.data()), part.size());
+                        });
+    const std::vector<disc::DamagedSector>& found = reader.damagedSectors();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].sector, damaged);
+    EXPECT_EQ(found[0].codes, GetParam().codes);
+    const std::size_t dataOffset = GetParam().layout == TestLayout::RawMode1 ? 16 : 24;
+    const std::string raw = testing::fileBytes(image).substr(damaged * 2352 + dataOffset, 2048);
+    EXPECT_EQ(bytes.substr(2 * 2048, 2048), raw);
+}
+
+TEST_P(DamagedSectors, AreNamedByThePutWhichGivesThemNewCodes) {
+    const std::string source = folder.write("new.evt", newBytes(4096000));
+    disc::PositionedFile file(image, disc::PositionedFile::Access::ReadWrite);
+    const disc::SectorReader reader(file);
+    const disc::PositionedFile bytes(source, disc::PositionedFile::Access::Read);
+    const std::vector<disc::DamagedSector> found =
+        disc::writeFileBytes(file, reader, disc::findFile(reader, "EVENT/TEST.EVT"), bytes,
+                             disc::SharedSectors::Refuse)
+            .damaged;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].sector, damaged);
+    EXPECT_EQ(found[0].codes, GetParam().codes);
+    testing::Sector sector;
+    const std::string after = testing::fileBytes(image);
+    std::copy_n(after.begin() + static_cast<std::ptrdiff_t>(damaged * 2352), 2352, sector.begin());
+    EXPECT_EQ(testing::sectorCodeFaults(sector), "");
+    EXPECT_EQ(getFile(image, "EVENT/TEST.EVT"), newBytes(4096000));
+}
+
+// Mode 1: user bytes 16-2063, EDC 2064-2067; Form 1: user bytes 24-2071, EDC
+// 2072-2075; P parity from 2076, Q parity from 2248 in both.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSectors,
+    ::testing::Values(
+        DamageCase{"Mode1UserByte", TestLayout::RawMode1, 100, disc::SectorCodes::EdcDiffers},
+        DamageCase{"Mode1Edc", TestLayout::RawMode1, 2065, disc::SectorCodes::EdcDiffers},
+        DamageCase{"Mode1PParity", TestLayout::RawMode1, 2080, disc::SectorCodes::ParityDiffers},
+        DamageCase{"Mode1QParity", TestLayout::RawMode1, 2351, disc::SectorCodes::ParityDiffers},
+        DamageCase{"Form1UserByte", TestLayout::RawMode2, 24, disc::SectorCodes::EdcDiffers},
+        DamageCase{"Form1Subheader", TestLayout::RawMode2, 17, disc::SectorCodes::EdcDiffers},
+        DamageCase{"Form1Edc", TestLayout::RawMode2, 2075, disc::SectorCodes::EdcDiffers},
+        DamageCase{"Form1QParity", TestLayout::RawMode2, 2300, disc::SectorCodes::ParityDiffers}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The folder /EVENT (sector 53) damaged past its records: the lookup still
+// finds the file, and a reader that checks codes names the folder's sector.
+TEST(DamagedSectors, OfAFolderOnThePathAreNamedToo) {
+    const testing::TempFolder folder;
+    const std::string image = testing::makeTestImage(folder, TestLayout::RawMode2);
+    testing::flipByte(image, 53 * 2352 + 24 + 2000);
+    const disc::PositionedFile file(image, disc::PositionedFile::Access::Read);
+    disc::SectorReader reader(file);
+    reader.checkCodes();
+    disc::readFileBytes(reader, disc::findFile(reader, "EVENT/TEST.EVT").entry,
+                        [](std::span<const std::uint8_t>) {});
+    ASSERT_EQ(reader.damagedSectors().size(), 1u);
+    EXPECT_EQ(reader.damagedSectors()[0].sector, 53u);
+    EXPECT_EQ(reader.damagedSectors()[0].codes, disc::SectorCodes::EdcDiffers);
+}
+
+TEST(DamagedSectorList, NamesEachSectorWithTheCodeThatDiffers) {
+    const std::vector<disc::DamagedSector> sectors = {{68, disc::SectorCodes::EdcDiffers},
+                                                      {70, disc::SectorCodes::ParityDiffers}};
+    EXPECT_EQ(disc::damagedSectorList(sectors), "68 (EDC), 70 (parity)");
 }
 
 struct RefusalCase {

@@ -41,6 +41,11 @@ void patchFile(const std::string& path, std::uint64_t offset, const std::string&
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void flipByte(const std::string& path, std::uint64_t offset) {
+    const char byte = fileBytes(path).at(offset);
+    patchFile(path, offset, std::string(1, static_cast<char>(~byte)));
+}
+
 std::uint64_t recordOffset(const std::string& iso, const std::string& identifier) {
     // The identifier follows the record's 33 bytes of fixed fields.
     return fileBytes(iso).find(identifier) - 33;
@@ -66,6 +71,23 @@ std::string makeIsoImage(const TempFolder& folder) {
     run("xorriso -outdev '" + image + "' -rockridge off -joliet off -map '" + folder.file("tree") +
         "' / -commit >/dev/null 2>&1");
     return image;
+}
+
+std::string makeTwinImage(const TempFolder& folder, bool joliet) {
+    folder.write("twins/README.TXT", "Margrove test image\n");
+    folder.write("twins/DATA/A.BIN", std::string(3000, 'A'));
+    folder.write("twins/DATA/B.BIN", std::string(3000, 'B'));
+    const std::string image = folder.file("twins.iso");
+    run("xorriso -outdev '" + image + "' -rockridge off -joliet " + (joliet ? "on" : "off") +
+        " -map '" + folder.file("twins") + "' / -commit >/dev/null 2>&1");
+    return image;
+}
+
+void renameRecord(const std::string& iso, const std::string& identifier,
+                  const std::string& renamed) {
+    if (renamed.size() != identifier.size())
+        throw std::logic_error("a record is renamed only to a name of its length");
+    patchFile(iso, recordOffset(iso, identifier) + 33, renamed);
 }
 
 std::vector<XorrisoFile> xorrisoListing(const std::string& image) {

@@ -29,6 +29,18 @@ std::string sampleEventFile();
 // DATA/STREAM.XA and DATA/MIXED.BIN, and returns its path.
 std::string makeIsoImage(const TempFolder& folder);
 
+// Makes, in folder, a 2048-byte image with xorriso holding README.TXT,
+// DATA/A.BIN (3000 bytes of 'A') and DATA/B.BIN (3000 bytes of 'B'), and
+// returns its path: B.BIN's record is there to be renamed or moved. With
+// joliet, the image has a Joliet tree too, whose files record the same
+// sectors as the primary tree's.
+std::string makeTwinImage(const TempFolder& folder, bool joliet = false);
+
+// Gives the directory record whose identifier is identifier another one of
+// the same length, in place.
+void renameRecord(const std::string& iso, const std::string& identifier,
+                  const std::string& renamed);
+
 // xorriso's own listing of the image's files.
 std::vector<XorrisoFile> xorrisoListing(const std::string& image);
 
@@ -53,6 +65,9 @@ std::string fileBytes(const std::string& path);
 
 // Writes bytes over the file's bytes at offset, in place.
 void patchFile(const std::string& path, std::uint64_t offset, const std::string& bytes);
+
+// Inverts the bits of the file's byte at offset, in place.
+void flipByte(const std::string& path, std::uint64_t offset);
 
 // The byte offset in the 2048-byte image iso of the directory record whose
 // identifier is identifier ("README.TXT;1").
