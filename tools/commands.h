@@ -65,6 +65,7 @@ const Command& diffCommand();
 const Command& textCommand();
 const Command& lspCommand();
 const CommandGroup& imageCommands();
+const CommandGroup& patchCommands();
 
 // Writes "margrove-lists: text" and a line break to the error stream.
 void reportError(ToolStreams& streams, std::string_view text);
