@@ -1,6 +1,7 @@
 #include "core/discimage/cue_sheet.h"
 #include "core/discimage/positioned_file.h"
 #include "core/patch/patch_apply.h"
+#include "core/patch/patch_file.h"
 #include "core/patch/ppf_make.h"
 #include "core/platform/escaped_name.h"
 #include "core/platform/path_names.h"
@@ -26,14 +27,6 @@ constexpr OptionSpec NoValidationOption{"--no-validation", false};
 constexpr OptionSpec UndoOption{"--undo", false};
 constexpr OptionSpec CheckOption{"--check", false};
 constexpr OptionSpec ForceOption{"--force", false};
-
-// A patch file's bytes, whole: the records refer to them.
-std::vector<std::uint8_t> patchBytes(const std::string& path) {
-    const PositionedFile file(path, PositionedFile::Access::Read);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
-    file.readAt(0, bytes);
-    return bytes;
-}
 
 int runMake(const CommandLine& line, ToolStreams& streams) {
     const std::string& original = line.arguments[0];
@@ -68,8 +61,8 @@ std::string imagePath(const std::string& argument) {
 int runApply(const CommandLine& line, ToolStreams& streams) {
     const std::string image = imagePath(line.arguments[0]);
     const patch::PatchNames names{line.arguments[1], image};
-    const std::vector<std::uint8_t> bytes = patchBytes(names.patch);
-    const patch::PpfPatch ppf = patch::readPpf(bytes, names.patch);
+    const patch::PatchFile bytes(names.patch);
+    const patch::PpfPatch ppf = patch::readPpf(bytes.bytes(), names.patch);
     const PatchDirection direction =
         line.has(UndoOption.name) ? PatchDirection::Undo : PatchDirection::Apply;
     const bool onlyCheck = line.has(CheckOption.name);
@@ -99,7 +92,7 @@ int runApply(const CommandLine& line, ToolStreams& streams) {
     patch::writePatch(file, check);
     std::uint64_t written = 0;
     for (const patch::PatchSpan& span : check.writes)
-        written += span.bytes.size();
+        written += span.length;
     streams.out << subject << (undo ? " taken back, " : " applied, ") << written
                 << " bytes written\n";
     if (check.grows)
@@ -113,13 +106,14 @@ int runApply(const CommandLine& line, ToolStreams& streams) {
 
 int runInfo(const CommandLine& line, ToolStreams& streams) {
     const std::string& path = line.arguments[0];
-    const std::vector<std::uint8_t> bytes = patchBytes(path);
-    const patch::PpfPatch ppf = patch::readPpf(bytes, path);
-    const std::vector<patch::PatchRun> runs = patch::patchRuns(ppf);
+    const patch::PatchFile bytes(path);
+    const patch::PpfPatch ppf = patch::readPpf(bytes.bytes(), path);
+    const patch::PatchRuns runs(ppf);
     const std::string description = escapedName(patch::trimmedDescription(ppf));
-    const std::string first = patch::offsetText(runs.front().offset);
-    const std::string last = patch::offsetText(runs.back().end() - 1);
-    const std::uint64_t covered = patch::coveredBytes(runs);
+    const std::string first = patch::offsetText(runs.offset(0));
+    const std::size_t lastRun = runs.size() - 1;
+    const std::string last = patch::offsetText(runs.offset(lastRun) + runs.length(lastRun) - 1);
+    const std::uint64_t covered = runs.coveredBytes();
     if (line.has(JsonOption.name)) {
         nlohmann::ordered_json info;
         info["version"] = patch::versionText(ppf.version);

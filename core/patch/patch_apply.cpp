@@ -66,19 +66,17 @@ std::size_t firstForeignByte(std::span<const std::uint8_t> held,
     return held.size();
 }
 
-// The part of wanted, meant for offset, inside the image when the rest
-// past its end is zeros (held has those as zeros), so that taking a patch
-// back never lengthens the image; else all of wanted.
-std::span<const std::uint8_t> insideOrAll(const disc::ByteSource& image,
-                                          std::span<const std::uint8_t> held,
-                                          std::span<const std::uint8_t> wanted,
-                                          std::uint64_t offset) {
+// The length of the span of wanted, meant for offset, to write: only the
+// part inside the image when the rest past its end is zeros (held has those
+// as zeros), so that taking a patch back never lengthens the image.
+std::size_t lengthToWrite(const disc::ByteSource& image, std::span<const std::uint8_t> held,
+                          std::span<const std::uint8_t> wanted, std::uint64_t offset) {
     if (offset + wanted.size() <= image.size())
-        return wanted;
+        return wanted.size();
     const std::size_t inside =
         offset >= image.size() ? 0 : static_cast<std::size_t>(image.size() - offset);
     const bool zerosPast = std::ranges::equal(held.subspan(inside), wanted.subspan(inside));
-    return zerosPast ? wanted.first(inside) : wanted;
+    return zerosPast ? inside : wanted.size();
 }
 
 } // namespace
@@ -89,53 +87,80 @@ PatchCheck checkPatch(const PpfPatch& patch, const disc::ByteSource& image, cons
         throw Refusal(names.patch + " holds no undo data: it cannot be taken back");
     checkValidation(patch, image, names);
     checkImageSize(patch, image, names);
-    PatchCheck check;
-    check.checked = patch.hasUndo || !patch.validation.empty();
-    if (!check.checked && !force)
+    const bool checkable = patch.hasUndo || !patch.validation.empty();
+    if (!checkable && !force)
         throw Refusal(names.patch +
                       " has neither a validation block nor undo data, so nothing "
                       "can tell whether it is for " +
                       names.image + "; --force applies it unchecked");
     checkGrowth(patch, image, names);
-    check.runs = patchRuns(patch);
+    PatchCheck check{PatchRuns(patch),
+                     direction == PatchDirection::Apply ? RecordBytes::Patched
+                                                        : RecordBytes::Original,
+                     {},
+                     checkable};
+    const RecordBytes other =
+        check.target == RecordBytes::Patched ? RecordBytes::Original : RecordBytes::Patched;
+    // One buffer each for every run: the runs' bytes are made again to write them.
+    std::vector<std::uint8_t> target;
+    std::vector<std::uint8_t> otherBytes;
     std::vector<std::uint8_t> held;
-    for (const PatchRun& run : check.runs) {
-        const std::vector<std::uint8_t>& target =
-            direction == PatchDirection::Apply ? run.patched : run.original;
+    for (std::size_t run = 0; run < check.runs.size(); ++run) {
+        const std::uint64_t offset = check.runs.offset(run);
+        check.runs.fill(run, check.target, target);
+        bool otherFilled = false;
         for (std::size_t at = 0; at < target.size(); at += LongestSpan) {
             const std::size_t length = std::min(LongestSpan, target.size() - at);
             held.resize(length);
-            readImage(image, run.offset + at, held);
+            readImage(image, offset + at, held);
             const std::span<const std::uint8_t> wanted(target.data() + at, length);
             if (std::memcmp(held.data(), wanted.data(), length) == 0)
                 continue;
             if (patch.hasUndo) {
-                const std::size_t foreign =
-                    firstForeignByte(held, std::span(run.patched).subspan(at, length),
-                                     std::span(run.original).subspan(at, length));
+                if (!otherFilled)
+                    check.runs.fill(run, other, otherBytes);
+                otherFilled = true;
+                const std::span<const std::uint8_t> before =
+                    std::span(otherBytes).subspan(at, length);
+                const std::size_t foreign = std::memcmp(held.data(), before.data(), length) == 0
+                                                ? length
+                                                : firstForeignByte(held, wanted, before);
                 if (foreign < length)
                     throw Refusal(names.image + ": the byte at " +
-                                  offsetText(run.offset + at + foreign) + " is neither what " +
+                                  offsetText(offset + at + foreign) + " is neither what " +
                                   names.patch +
-                                  " writes there nor what it replaces; nothing "
-                                  "written");
+                                  " writes there nor what it replaces; nothing written");
             }
             check.writes.push_back(
-                PatchSpan{run.offset + at, insideOrAll(image, held, wanted, run.offset + at)});
+                PatchSpan{run, offset + at, lengthToWrite(image, held, wanted, offset + at)});
             check.grows = check.grows || check.writes.back().end() > image.size();
         }
+        // Undo data of zeros reaching the image's end is what a patch that
+        // extended the image holds there; the file keeps its length.
+        check.staysLonger = direction == PatchDirection::Undo && !check.writes.empty() &&
+                            offset + target.size() == image.size() && target.back() == 0;
     }
-    // Undo data of zeros reaching the image's end is what a patch that
-    // extended the image holds there; the file keeps its length.
-    check.staysLonger = direction == PatchDirection::Undo && !check.writes.empty() &&
-                        check.runs.back().end() == image.size() &&
-                        check.runs.back().original.back() == 0;
     return check;
 }
 
+void forEachWrite(
+    const PatchCheck& check,
+    const std::function<void(std::uint64_t offset, std::span<const std::uint8_t> bytes)>& write) {
+    std::vector<std::uint8_t> bytes;
+    std::size_t filled = check.runs.size();
+    for (const PatchSpan& span : check.writes) {
+        if (span.run != filled)
+            check.runs.fill(span.run, check.target, bytes);
+        filled = span.run;
+        const std::size_t at = static_cast<std::size_t>(span.offset - check.runs.offset(span.run));
+        write(span.offset, std::span(bytes).subspan(at, span.length));
+    }
+}
+
 void writePatch(disc::PositionedFile& image, const PatchCheck& check) {
-    for (const PatchSpan& span : check.writes)
-        writeStep->write(image, span.offset, span.bytes);
+    forEachWrite(check, [&](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+        writeStep->write(image, offset, bytes);
+    });
     if (!check.writes.empty())
         image.sync();
 }

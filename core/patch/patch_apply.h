@@ -7,6 +7,7 @@
 #include "core/platform/scoped_override.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,21 +26,24 @@ struct PatchNames {
     std::string image;
 };
 
-// The bytes an image needs to end up as a patch (or its undo) leaves it.
+// Where an image's bytes differ from what a patch (or its undo) leaves there:
+// part of a run, at most LongestSpan bytes.
 struct PatchSpan {
-    std::uint64_t offset = 0;
-    std::span<const std::uint8_t> bytes; // in the check's runs
+    std::size_t run = 0;
+    std::uint64_t offset = 0; // in the image
+    std::size_t length = 0;
 
-    std::uint64_t end() const { return offset + bytes.size(); }
+    std::uint64_t end() const { return offset + length; }
 };
 
 // What checking a patch against an image found.
 struct PatchCheck {
-    std::vector<PatchRun> runs;
-    std::vector<PatchSpan> writes; // the spans whose bytes differ from the image's now
-    bool checked = true;           // false for a patch applied unchecked (force)
-    bool grows = false;            // a write reaches past the image's end
-    bool staysLonger = false;      // an undo leaves the zeros of an extension
+    PatchRuns runs;
+    RecordBytes target = RecordBytes::Patched; // what the writes put in place
+    std::vector<PatchSpan> writes;             // in the order of their offsets
+    bool checked = true;                       // false for a patch let through unchecked
+    bool grows = false;                        // a write reaches past the image's end
+    bool staysLonger = false;                  // an undo leaves the zeros of an extension
 };
 
 // Checks, before anything is written, that patch can go direction on image:
@@ -52,6 +56,11 @@ struct PatchCheck {
 // empty writes means the image is already as direction leaves it.
 PatchCheck checkPatch(const PpfPatch& patch, const disc::ByteSource& image, const PatchNames& names,
                       PatchDirection direction, bool force);
+
+// Gives write each of the check's spans, in their order, with its bytes.
+void forEachWrite(
+    const PatchCheck& check,
+    const std::function<void(std::uint64_t offset, std::span<const std::uint8_t> bytes)>& write);
 
 // Writes the check's spans into image in place, each with one write, then
 // syncs the image once. A failure raises DiscImageError; running the same

@@ -5,48 +5,58 @@
 
 namespace margrove::patch {
 
-std::vector<PatchRun> patchRuns(const PpfPatch& patch) {
+PatchRuns::PatchRuns(const PpfPatch& patch) : patch_(patch), records_(patch.records.size()) {
     const std::vector<PpfRecord>& records = patch.records;
-    std::vector<std::size_t> byOffset(records.size());
-    std::iota(byOffset.begin(), byOffset.end(), std::size_t{0});
-    std::ranges::stable_sort(byOffset, {}, [&](std::size_t i) { return records[i].offset; });
-
-    std::vector<PatchRun> runs;
-    std::vector<std::size_t> runOf(records.size());
+    std::iota(records_.begin(), records_.end(), std::size_t{0});
+    // Records already in the order of their offsets, as most patches have
+    // them, need no sort.
+    const auto byOffset = [&](std::size_t i) { return records[i].offset; };
+    if (!std::ranges::is_sorted(records_, {}, byOffset))
+        std::ranges::stable_sort(records_, {}, byOffset);
     std::uint64_t runEnd = 0;
-    for (const std::size_t i : byOffset) {
-        if (runs.empty() || records[i].offset > runEnd) {
-            runs.push_back(PatchRun{records[i].offset, {}, {}});
-            runEnd = records[i].offset;
+    for (std::size_t at = 0; at < records_.size(); ++at) {
+        const PpfRecord& record = records[records_[at]];
+        if (runs_.empty() || record.offset > runEnd) {
+            if (!runs_.empty())
+                runs_.back().endRecord = at;
+            runs_.push_back(Run{record.offset, 0, at, at});
+            runEnd = record.offset;
         }
-        runEnd = std::max(runEnd, records[i].end());
-        runs.back().patched.resize(static_cast<std::size_t>(runEnd - runs.back().offset));
-        runOf[i] = runs.size() - 1;
+        runEnd = std::max(runEnd, record.end());
+        runs_.back().length = runEnd - runs_.back().offset;
     }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        PatchRun& run = runs[runOf[i]];
-        std::ranges::copy(records[i].patched,
-                          run.patched.begin() +
-                              static_cast<std::ptrdiff_t>(records[i].offset - run.offset));
-    }
-    if (!patch.hasUndo)
-        return runs;
-    for (PatchRun& run : runs)
-        run.original.resize(run.patched.size());
-    for (std::size_t i = records.size(); i-- > 0;) {
-        PatchRun& run = runs[runOf[i]];
-        std::ranges::copy(records[i].original,
-                          run.original.begin() +
-                              static_cast<std::ptrdiff_t>(records[i].offset - run.offset));
-    }
-    return runs;
+    if (!runs_.empty())
+        runs_.back().endRecord = records_.size();
+    for (const Run& run : runs_)
+        std::sort(records_.begin() + static_cast<std::ptrdiff_t>(run.firstRecord),
+                  records_.begin() + static_cast<std::ptrdiff_t>(run.endRecord));
 }
 
-std::uint64_t coveredBytes(const std::vector<PatchRun>& runs) {
+std::uint64_t PatchRuns::coveredBytes() const {
     std::uint64_t bytes = 0;
-    for (const PatchRun& run : runs)
-        bytes += run.patched.size();
+    for (const Run& run : runs_)
+        bytes += run.length;
     return bytes;
+}
+
+void PatchRuns::fill(std::size_t index, RecordBytes which, std::vector<std::uint8_t>& bytes) const {
+    const Run& run = runs_[index];
+    bytes.resize(static_cast<std::size_t>(run.length));
+    const auto put = [&](std::size_t at) {
+        const PpfRecord& record = patch_.records[records_[at]];
+        const std::span<const std::uint8_t> from =
+            which == RecordBytes::Patched ? record.patched : record.original;
+        std::ranges::copy(from,
+                          bytes.begin() + static_cast<std::ptrdiff_t>(record.offset - run.offset));
+    };
+    // The last record in the file's order wins for what is written, the
+    // first for what was there before.
+    if (which == RecordBytes::Patched)
+        for (std::size_t at = run.firstRecord; at < run.endRecord; ++at)
+            put(at);
+    else
+        for (std::size_t at = run.endRecord; at-- > run.firstRecord;)
+            put(at);
 }
 
 } // namespace margrove::patch

@@ -24,12 +24,11 @@ const patch::PatchNames Names{"p.ppf", "img"};
 
 // image as writing check's spans leaves it.
 std::string written(std::string image, const patch::PatchCheck& check) {
-    for (const patch::PatchSpan& span : check.writes) {
-        if (image.size() < span.end())
-            image.resize(span.end());
-        std::copy(span.bytes.begin(), span.bytes.end(),
-                  image.begin() + static_cast<std::ptrdiff_t>(span.offset));
-    }
+    patch::forEachWrite(check, [&](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+        if (image.size() < offset + bytes.size())
+            image.resize(offset + bytes.size());
+        std::ranges::copy(bytes, image.begin() + static_cast<std::ptrdiff_t>(offset));
+    });
     return image;
 }
 

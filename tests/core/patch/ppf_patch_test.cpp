@@ -188,14 +188,17 @@ class PatchRuns : public ::testing::TestWithParam<RunCase> {};
 TEST_P(PatchRuns, JoinTouchingAndOverlappingRecordsLaterWritesWinning) {
     const std::string bytes = v3(0, false, true) + GetParam().records;
     const patch::PpfPatch read = readPpf(bytesOf(bytes), "p.ppf");
-    const std::vector<patch::PatchRun> runs = patch::patchRuns(read);
+    const patch::PatchRuns runs(read);
     std::vector<std::uint64_t> offsets;
     std::vector<std::string> patched;
     std::vector<std::string> original;
-    for (const patch::PatchRun& run : runs) {
-        offsets.push_back(run.offset);
-        patched.emplace_back(run.patched.begin(), run.patched.end());
-        original.emplace_back(run.original.begin(), run.original.end());
+    std::vector<std::uint8_t> bytesOfRun(3, '?'); // a buffer used before is filled whole
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        offsets.push_back(runs.offset(run));
+        runs.fill(run, patch::RecordBytes::Patched, bytesOfRun);
+        patched.emplace_back(bytesOfRun.begin(), bytesOfRun.end());
+        runs.fill(run, patch::RecordBytes::Original, bytesOfRun);
+        original.emplace_back(bytesOfRun.begin(), bytesOfRun.end());
     }
     EXPECT_EQ(offsets, GetParam().offsets);
     EXPECT_EQ(patched, GetParam().patched);
@@ -237,12 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                               {"ABCDEYZUVE"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PatchRuns, CoverTheBytesOnceAndOnlyThoseWithoutUndoData) {
-    const std::string bytes = v3(0, false, false) + ppfRecord(10, "abcd") + ppfRecord(12, "xyz");
-    const std::vector<patch::PatchRun> runs = patch::patchRuns(readPpf(bytesOf(bytes), "p.ppf"));
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_TRUE(runs[0].original.empty());
-    EXPECT_EQ(patch::coveredBytes(runs), 5u);
+TEST(PatchRuns, CoverTheBytesOnce) {
+    const std::string bytes =
+        v3(0, false, false) + ppfRecord(10, "abcd") + ppfRecord(12, "xyz") + ppfRecord(30, "q");
+    const patch::PatchRuns runs(readPpf(bytesOf(bytes), "p.ppf"));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs.coveredBytes(), 6u);
 }
 
 TEST(OffsetText, IsUpperCaseHexadecimal) {
