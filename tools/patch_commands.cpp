@@ -151,7 +151,7 @@ const Command& patchMakeCommand() {
         "for emulators that apply a .ppf beside the image. ORIGINAL and MODIFIED are\n"
         "any two files: disc images (2048-byte, raw Mode 1 or Mode 2) and event files\n"
         "alike; both are read by position, never whole.\n\n" +
-        optionsHelp(18, {{"--description TEXT", "up to 50 bytes of printable ASCII, padded with\n"
+        optionsHelp(15, {{"--description TEXT", "up to 50 bytes of printable ASCII, padded with\n"
                                                 "blanks (blanks alone without it)"},
                          {NoUndoOption.name, "leave out the undo data, which lets 'patch apply\n"
                                              "--undo' take the patch back and lets 'patch\n"
@@ -188,11 +188,11 @@ const Command& patchApplyCommand() {
         "Applies the PPF 1.0, 2.0 or 3.0 patch PATCH.ppf to IMAGE, in place. IMAGE\n"
         "is the file the patch changes: the .bin, not its cue sheet (a .cue is\n"
         "refused, naming its data file).\n\n" +
-        optionsHelp(9, {{UndoOption.name, "write the patch's undo data back, from any mix of\n"
-                                          "patched and unpatched bytes"},
-                        {CheckOption.name, "check everything and write nothing"},
-                        {ForceOption.name, "apply a patch that has neither a validation block\n"
-                                           "nor undo data, unchecked"}}) +
+        optionsHelp(11, {{UndoOption.name, "write the patch's undo data back, from any mix of\n"
+                                           "patched and unpatched bytes"},
+                         {CheckOption.name, "check everything and write nothing"},
+                         {ForceOption.name, "apply a patch that has neither a validation block\n"
+                                            "nor undo data, unchecked"}}) +
         "\n"
         "Before a byte is written, everything is checked: the validation block (at\n"
         "0x9320, or 0x80A0 for image type GI) must match IMAGE, else \"PATCH.ppf is\n"
@@ -231,7 +231,7 @@ const Command& patchInfoCommand() {
         "the first and last offset it changes, and its FILE_ID.DIZ text if any.\n"
         "Offsets are written 0x and upper-case hexadecimal; control bytes and bytes\n"
         "that are not UTF-8 are written \\xHH.\n\n" +
-        optionsHelp(8,
+        optionsHelp(10,
                     {{JsonOption.name, "print one object with the keys version, description,\n"
                                        "imageType, validation, undo, records, bytes, first, last\n"
                                        "and fileId (null without one)"}});
