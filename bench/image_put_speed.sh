@@ -9,20 +9,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build/release}")
 tool=$build/tools/margrove-lists
-framer=$build/bench/margrove-frame-raw-image
 sample=$build/samples/TEST.EVT
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/tree/EVENT"
-cp "$sample" "$work/tree/EVENT/TEST.EVT"
-head -c 300000000 /dev/zero >"$work/tree/FILLER.BIN"
-xorriso -outdev "$work/image.iso" -rockridge off -joliet off -map "$work/tree" / -commit \
-    >/dev/null 2>&1
-rm -rf "$work/tree"
-"$framer" "$work/image.iso" "$work/image.bin"
-rm "$work/image.iso"
+# shellcheck source=bench/raw_image.sh
+source "$root/bench/raw_image.sh"
+make_raw_image "$build" "$work" "$work/image.bin"
 # Otherwise the first fsync would pay for writing the whole new image out.
 sync "$work/image.bin"
 

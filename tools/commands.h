@@ -69,6 +69,7 @@ const Command& textCommand();
 const Command& findCommand();
 const Command& lspCommand();
 const CommandGroup& imageCommands();
+const CommandGroup& patchCommands();
 
 // Writes "margrove-lists: text" and a line break to the error stream.
 void reportError(ToolStreams& streams, std::string_view text);

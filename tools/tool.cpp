@@ -33,8 +33,8 @@ std::span<const std::reference_wrapper<const Command>> commands() {
 }
 
 std::span<const std::reference_wrapper<const CommandGroup>> commandGroups() {
-    static const auto all =
-        std::to_array<std::reference_wrapper<const CommandGroup>>({imageCommands()});
+    static const auto all = std::to_array<std::reference_wrapper<const CommandGroup>>(
+        {imageCommands(), patchCommands()});
     return all;
 }
 
@@ -63,7 +63,8 @@ void printToolHelp(std::ostream& out) {
         << " --version' for the version.\n"
         << "Exit codes: 0 done, 1 failed, 2 called wrongly (diff: 0 same, 1 different, 2 "
            "trouble; find: 0 found, 1 nothing found, 2 trouble; merge: 0 merged, 1 conflicts, 2 "
-           "trouble).\n";
+           "trouble;\n"
+           "patch apply --check: 0 applies or already applied, 1 does not).\n";
 }
 
 int usageFailure(ToolStreams& streams, std::string_view what, std::string_view usage) {
