@@ -19,20 +19,25 @@ constexpr std::uint8_t overAlpha(std::uint8_t a) {
     return static_cast<std::uint8_t>((a >> 1) ^ (-(a & 1) & 0x8E));
 }
 
+// Logarithms to the base alpha, and alpha's powers twice round so that two
+// logarithms add without a remainder; zero's logarithm points past them, at
+// zeros, so that a product by a power of alpha takes no branch.
 struct LogTables {
-    std::array<std::uint8_t, 256> log{};
-    std::array<std::uint8_t, 2 * 255> power{}; // alpha^e, twice round, so that logs add
+    static constexpr std::uint16_t ZeroLog = 2 * 255;
+    std::array<std::uint16_t, 256> log{};
+    std::array<std::uint8_t, ZeroLog + 256> power{};
 };
 
 constexpr LogTables logTables() {
     LogTables tables;
     std::uint8_t value = 1;
-    for (std::size_t exponent = 0; exponent < tables.power.size(); ++exponent) {
+    for (std::uint16_t exponent = 0; exponent < LogTables::ZeroLog; ++exponent) {
         tables.power[exponent] = value;
         if (exponent < 255)
-            tables.log[value] = static_cast<std::uint8_t>(exponent);
+            tables.log[value] = exponent;
         value = timesAlpha(value);
     }
+    tables.log[0] = LogTables::ZeroLog;
     return tables;
 }
 
@@ -40,7 +45,7 @@ constexpr LogTables Logs = logTables();
 
 // a times alpha^exponent, exponent below 256.
 constexpr std::uint8_t timesAlphaPower(std::uint8_t a, std::size_t exponent) {
-    return a == 0 ? 0 : Logs.power[Logs.log[a] + exponent];
+    return Logs.power[Logs.log[a] + exponent];
 }
 
 constexpr std::array<std::uint8_t, 256> productTable(std::uint8_t factor) {
@@ -106,8 +111,19 @@ void writePParity(RawSector sector) {
 // (25 - j) mod 26, so that each row adds to a run of slots. Its weight
 // alpha^(44-k) is alpha^(69-j) times alpha^-r: the rows' alpha^-r comes by
 // Horner's rule from the last row up, and each slot's alpha^(69-j) at the end.
+constexpr std::size_t Slots = Columns + QRows - 1;
+
+constexpr std::array<std::uint8_t, Slots> slotDiagonals() {
+    std::array<std::uint8_t, Slots> diagonals{};
+    for (std::size_t slot = 0; slot < Slots; ++slot)
+        diagonals[slot] =
+            static_cast<std::uint8_t>((Diagonals + QRows - 1 - slot % Diagonals) % Diagonals);
+    return diagonals;
+}
+
+constexpr std::array<std::uint8_t, Slots> SlotDiagonals = slotDiagonals();
+
 void writeQParity(RawSector sector) {
-    constexpr std::size_t Slots = Columns + QRows - 1;
     std::array<std::uint8_t, Slots * Planes> sum{};
     std::array<std::uint8_t, Slots * Planes> horner{};
     for (std::size_t index = QRows; index-- > 0;) {
@@ -123,7 +139,7 @@ void writeQParity(RawSector sector) {
     std::array<std::uint8_t, Diagonals * Planes> diagonalSum{};
     std::array<std::uint8_t, Diagonals * Planes> weighted{};
     for (std::size_t slot = 0; slot < Slots; ++slot) {
-        const std::size_t diagonal = (Diagonals + QRows - 1 - slot % Diagonals) % Diagonals;
+        const std::size_t diagonal = SlotDiagonals[slot];
         for (std::size_t plane = 0; plane < Planes; ++plane) {
             diagonalSum[Planes * diagonal + plane] ^= sum[Planes * slot + plane];
             weighted[Planes * diagonal + plane] ^=
