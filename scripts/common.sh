@@ -15,6 +15,7 @@ MARGROVE_PACKAGES=(
     shared-mime-info libglib2.0-bin neovim libkf5syntaxhighlighting-tools nlohmann-json3-dev
     acl attr libattr1-dev libacl1-dev
     libgit2-dev
+    bash-completion
 )
 
 # Locales besides C that the tests run the tools under.

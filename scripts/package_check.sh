@@ -63,6 +63,8 @@ for example in margrove_0.7.lua margrove_0.11.lua kate-lspclient-settings.json h
     [ -f "$work/unpacked/usr/share/doc/margrove/examples/$example" ] ||
         fail "the package lacks the language server's set-up $example"
 done
+[ -f "$work/unpacked/usr/share/bash-completion/completions/margrove-lists" ] ||
+    fail "the package lacks the bash completion of margrove-lists"
 lintian --fail-on error --display-level '>=info' "$deb" | tee "$work/lintian.log"
 # The programs are hardened and carry no section they do not need.
 for tag in hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section; do
@@ -84,6 +86,11 @@ apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || {
 [ "$(command -v margrove-lists)" = /usr/bin/margrove-lists ] || fail "margrove-lists is not on PATH"
 [ "$(margrove-lists --version)" = "margrove-lists $version" ] || fail "margrove-lists --version does not say $version"
 say "$(margrove-lists --version) runs from PATH"
+# bash-completion loads a command's completion on its first Tab.
+bash -c 'source /usr/share/bash-completion/bash_completion; _completion_loader margrove-lists
+    complete -p margrove-lists' 2>/dev/null | grep -q -- '-F _margrove_lists ' ||
+    fail "bash-completion does not find the completion of margrove-lists"
+say "bash-completion finds the completion of margrove-lists"
 
 say "checking the .mgs file type and its highlighting where the desktop and the editors look"
 sh tests/packaging/check_mime_type.sh || fail "the MIME database does not know .mgs scripts"

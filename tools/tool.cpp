@@ -55,7 +55,8 @@ void printGroupHelp(std::ostream& out, const CommandGroup& group) {
 
 void printToolHelp(std::ostream& out) {
     out << "usage: " << ToolName << " COMMAND [OPTIONS] [ARGUMENTS]\n\n"
-        << "Reads and writes Margrove's reference list files with the editor's own code.\n\n"
+        << "Reads and writes Margrove's lists, event files, scripts and disc images, and runs its "
+           "language server.\n\n"
         << "Commands:\n";
     for (const Command& command : everyCommand())
         printCommandLine(out, command);

@@ -7,96 +7,155 @@ namespace margrove::disc {
 namespace {
 
 // GF(2^8) with the field polynomial x^8+x^4+x^3+x^2+1; alpha is x (0x02).
-constexpr std::uint8_t multiply(std::uint8_t a, std::uint8_t b) {
-    unsigned product = 0;
-    unsigned shifted = a;
-    for (unsigned bits = b; bits != 0; bits >>= 1) {
-        if ((bits & 1u) != 0)
-            product ^= shifted;
-        shifted <<= 1;
-        if ((shifted & 0x100u) != 0)
-            shifted ^= 0x11Du;
-    }
-    return static_cast<std::uint8_t>(product);
+constexpr std::uint8_t Alpha = 0x02;
+
+// Multiplying by alpha or by its inverse is a shift and a masked addition,
+// written without branches so that the loops over whole rows vectorise.
+constexpr std::uint8_t timesAlpha(std::uint8_t a) {
+    return static_cast<std::uint8_t>((a << 1) ^ (-(a >> 7) & 0x1D));
 }
 
-constexpr std::uint8_t inverse(std::uint8_t a) {
-    for (unsigned candidate = 1; candidate < 256; ++candidate)
-        if (multiply(a, static_cast<std::uint8_t>(candidate)) == 1)
-            return static_cast<std::uint8_t>(candidate);
-    return 0;
+constexpr std::uint8_t overAlpha(std::uint8_t a) {
+    return static_cast<std::uint8_t>((a >> 1) ^ (-(a & 1) & 0x8E));
+}
+
+// Logarithms to the base alpha, and alpha's powers twice round so that two
+// logarithms add without a remainder; zero's logarithm points past them, at
+// zeros, so that a product by a power of alpha takes no branch.
+struct LogTables {
+    static constexpr std::uint16_t ZeroLog = 2 * 255;
+    std::array<std::uint16_t, 256> log{};
+    std::array<std::uint8_t, ZeroLog + 256> power{};
+};
+
+constexpr LogTables logTables() {
+    LogTables tables;
+    std::uint8_t value = 1;
+    for (std::uint16_t exponent = 0; exponent < LogTables::ZeroLog; ++exponent) {
+        tables.power[exponent] = value;
+        if (exponent < 255)
+            tables.log[value] = exponent;
+        value = timesAlpha(value);
+    }
+    tables.log[0] = LogTables::ZeroLog;
+    return tables;
+}
+
+constexpr LogTables Logs = logTables();
+
+// a times alpha^exponent, exponent below 256.
+constexpr std::uint8_t timesAlphaPower(std::uint8_t a, std::size_t exponent) {
+    return Logs.power[Logs.log[a] + exponent];
 }
 
 constexpr std::array<std::uint8_t, 256> productTable(std::uint8_t factor) {
     std::array<std::uint8_t, 256> table{};
-    for (unsigned value = 0; value < 256; ++value)
-        table[value] = multiply(static_cast<std::uint8_t>(value), factor);
+    for (std::size_t value = 0; value < 256; ++value)
+        table[value] = timesAlphaPower(static_cast<std::uint8_t>(value), Logs.log[factor]);
     return table;
 }
 
-constexpr std::uint8_t Alpha = 0x02;
-constexpr std::array<std::uint8_t, 256> TimesAlpha = productTable(Alpha);
-constexpr std::array<std::uint8_t, 256> TimesAlphaSquared = productTable(multiply(Alpha, Alpha));
-constexpr std::array<std::uint8_t, 256> OverOnePlusAlpha = productTable(inverse(1 ^ Alpha));
-
-constexpr std::size_t PlaneStart = 12;
-constexpr std::size_t Columns = 43;
-constexpr std::size_t PRows = 24;
-constexpr std::size_t Diagonals = 26;
-constexpr std::size_t PWords = Columns * (PRows + 2); // the words Q covers
-constexpr std::size_t QParityWord = PWords;
-
-// The words of each Q diagonal, worked out once: element k of diagonal d is
-// word (44k + 43d) mod 1118.
-constexpr std::array<std::uint16_t, Diagonals * Columns> qDiagonalWords() {
-    std::array<std::uint16_t, Diagonals * Columns> words{};
-    for (std::size_t diagonal = 0; diagonal < Diagonals; ++diagonal)
-        for (std::size_t k = 0; k < Columns; ++k)
-            words[diagonal * Columns + k] =
-                static_cast<std::uint16_t>((44 * k + Columns * diagonal) % PWords);
-    return words;
-}
-
-constexpr std::array<std::uint16_t, Diagonals* Columns> QDiagonalWords = qDiagonalWords();
-
-std::uint8_t& planeByte(RawSector sector, std::size_t word, std::size_t plane) {
-    return sector[PlaneStart + 2 * word + plane];
-}
-
 // The codeword's check matrix is [1 ... 1; alpha^(n-1) ... alpha 1] with the
-// two parity symbols last. With A the sum of the data symbols and B their
-// weighted sum, the parity symbols p0, p1 solve A + p0 + p1 = 0 and
-// B + alpha p0 + p1 = 0.
-template <typename WordOf>
-void encode(RawSector sector, std::size_t plane, std::size_t dataCount, WordOf wordOf,
-            std::size_t parity0Word, std::size_t parity1Word) {
-    std::uint8_t sum = 0;
-    std::uint8_t horner = 0; // sum of symbol k times alpha^(dataCount - 1 - k)
-    for (std::size_t k = 0; k < dataCount; ++k) {
-        const std::uint8_t symbol = planeByte(sector, wordOf(k), plane);
-        sum ^= symbol;
-        horner = TimesAlpha[horner] ^ symbol;
+// two parity symbols last. The parity symbols p0, p1 then solve
+// A + p0 + p1 = 0 and B + alpha p0 + p1 = 0, with A the sum of the n data
+// symbols s_k and B their sum weighted by alpha^(n+1-k):
+// p0 = (A + B) / (1 + alpha) and p1 = A + p0.
+constexpr std::array<std::uint8_t, 256> OverOnePlusAlpha =
+    productTable(Logs.power[255 - Logs.log[1 ^ Alpha]]);
+constexpr std::array<std::uint8_t, 256> TimesAlphaSquared = productTable(Logs.power[2]);
+
+void writeParity(RawSector sector, std::size_t p0At, std::size_t p1At, std::uint8_t sum,
+                 std::uint8_t weighted) {
+    const std::uint8_t p0 = OverOnePlusAlpha[sum ^ weighted];
+    sector[p0At] = p0;
+    sector[p1At] = sum ^ p0;
+}
+
+// The 2340 bytes from the header on are 1170 words of two bytes, one a plane,
+// laid out as rows of 43 words: P's 24 data rows, its two parity rows, then
+// Q's parity. Each loop goes over whole rows, both planes alike.
+constexpr std::size_t PlaneStart = 12;
+constexpr std::size_t Planes = 2;
+constexpr std::size_t Columns = 43;
+constexpr std::size_t RowBytes = Columns * Planes;
+constexpr std::size_t PRows = 24;
+constexpr std::size_t QRows = PRows + 2; // Q covers P's parity
+constexpr std::size_t Diagonals = 26;
+constexpr std::size_t PParityStart = PlaneStart + PRows * RowBytes;
+constexpr std::size_t QParityStart = PlaneStart + QRows * RowBytes;
+
+const std::uint8_t* row(RawSector sector, std::size_t index) {
+    return sector.data() + PlaneStart + index * RowBytes;
+}
+
+// P's codewords are the columns, data symbol k in row k: B comes by Horner's
+// rule down the rows, times alpha^2.
+void writePParity(RawSector sector) {
+    std::array<std::uint8_t, RowBytes> sum{};
+    std::array<std::uint8_t, RowBytes> horner{};
+    for (std::size_t index = 0; index < PRows; ++index) {
+        const std::uint8_t* symbols = row(sector, index);
+        for (std::size_t i = 0; i < RowBytes; ++i) {
+            sum[i] ^= symbols[i];
+            horner[i] = timesAlpha(horner[i]) ^ symbols[i];
+        }
     }
-    const std::uint8_t weighted = TimesAlphaSquared[horner];
-    const std::uint8_t parity0 = OverOnePlusAlpha[sum ^ weighted];
-    planeByte(sector, parity0Word, plane) = parity0;
-    planeByte(sector, parity1Word, plane) = sum ^ parity0;
+    for (std::size_t i = 0; i < RowBytes; ++i)
+        writeParity(sector, PParityStart + i, PParityStart + RowBytes + i, sum[i],
+                    TimesAlphaSquared[horner[i]]);
+}
+
+// Q's codewords are the diagonals: data symbol k of diagonal d is word
+// (44k + 43d) mod 1118, which is column k of row (k + d) mod 26. Row r's
+// column k is gathered in slot j = k - r + 25, which belongs to diagonal
+// (25 - j) mod 26, so that each row adds to a run of slots. Its weight
+// alpha^(44-k) is alpha^(69-j) times alpha^-r: the rows' alpha^-r comes by
+// Horner's rule from the last row up, and each slot's alpha^(69-j) at the end.
+constexpr std::size_t Slots = Columns + QRows - 1;
+
+constexpr std::array<std::uint8_t, Slots> slotDiagonals() {
+    std::array<std::uint8_t, Slots> diagonals{};
+    for (std::size_t slot = 0; slot < Slots; ++slot)
+        diagonals[slot] =
+            static_cast<std::uint8_t>((Diagonals + QRows - 1 - slot % Diagonals) % Diagonals);
+    return diagonals;
+}
+
+constexpr std::array<std::uint8_t, Slots> SlotDiagonals = slotDiagonals();
+
+void writeQParity(RawSector sector) {
+    std::array<std::uint8_t, Slots * Planes> sum{};
+    std::array<std::uint8_t, Slots * Planes> horner{};
+    for (std::size_t index = QRows; index-- > 0;) {
+        for (std::uint8_t& slot : horner)
+            slot = overAlpha(slot);
+        const std::uint8_t* symbols = row(sector, index);
+        const std::size_t first = (QRows - 1 - index) * Planes;
+        for (std::size_t i = 0; i < RowBytes; ++i) {
+            sum[first + i] ^= symbols[i];
+            horner[first + i] ^= symbols[i];
+        }
+    }
+    std::array<std::uint8_t, Diagonals * Planes> diagonalSum{};
+    std::array<std::uint8_t, Diagonals * Planes> weighted{};
+    for (std::size_t slot = 0; slot < Slots; ++slot) {
+        const std::size_t diagonal = SlotDiagonals[slot];
+        for (std::size_t plane = 0; plane < Planes; ++plane) {
+            diagonalSum[Planes * diagonal + plane] ^= sum[Planes * slot + plane];
+            weighted[Planes * diagonal + plane] ^=
+                timesAlphaPower(horner[Planes * slot + plane], Slots + 1 - slot);
+        }
+    }
+    for (std::size_t i = 0; i < Diagonals * Planes; ++i)
+        writeParity(sector, QParityStart + i, QParityStart + Diagonals * Planes + i, diagonalSum[i],
+                    weighted[i]);
 }
 
 } // namespace
 
 void writeSectorParity(RawSector sector) {
-    for (std::size_t plane = 0; plane < 2; ++plane) {
-        for (std::size_t column = 0; column < Columns; ++column)
-            encode(
-                sector, plane, PRows, [column](std::size_t row) { return Columns * row + column; },
-                Columns * PRows + column, Columns * (PRows + 1) + column);
-        for (std::size_t diagonal = 0; diagonal < Diagonals; ++diagonal)
-            encode(
-                sector, plane, Columns,
-                [diagonal](std::size_t k) { return QDiagonalWords[diagonal * Columns + k]; },
-                QParityWord + diagonal, QParityWord + Diagonals + diagonal);
-    }
+    writePParity(sector);
+    writeQParity(sector);
 }
 
 } // namespace margrove::disc

@@ -4,30 +4,31 @@
 #include "core/platform/path_names.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace margrove {
 
+namespace {
+
+// In ListFormat's order.
+constexpr std::array<std::string_view, 3> FormatNames = {"8bit", "font", "format"};
+
+} // namespace
+
 std::optional<ListFormat> formatNamed(std::string_view kind) {
-    if (kind == "8bit")
-        return ListFormat::ByteStrings;
-    if (kind == "font")
-        return ListFormat::WideStrings;
-    if (kind == "format")
-        return ListFormat::ByteMatrix;
-    return std::nullopt;
+    const auto* found = std::ranges::find(FormatNames, kind);
+    if (found == FormatNames.end())
+        return std::nullopt;
+    return static_cast<ListFormat>(found - FormatNames.begin());
 }
 
 std::string_view formatName(ListFormat format) {
-    switch (format) {
-    case ListFormat::ByteStrings:
-        return "8bit";
-    case ListFormat::WideStrings:
-        return "font";
-    case ListFormat::ByteMatrix:
-        return "format";
-    }
-    return "8bit";
+    return FormatNames.at(static_cast<std::size_t>(format));
+}
+
+std::span<const std::string_view> formatNames() {
+    return FormatNames;
 }
 
 ListFormat guessedFormat(std::string_view path) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace margrove {
@@ -11,6 +12,9 @@ namespace margrove {
 // The format named on the command line: "8bit", "font" or "format".
 std::optional<ListFormat> formatNamed(std::string_view kind);
 std::string_view formatName(ListFormat format);
+
+// Every name of a format, in ListFormat's order.
+std::span<const std::string_view> formatNames();
 
 // font*.lst is the font list, format*.lst the type codes, anything else an
 // 8-bit string list; letter case does not matter.

@@ -30,6 +30,20 @@ TEST(Edc, AgreesWithTheBitwiseCrcOnRandomBytes) {
     }
 }
 
+// The table folds 16 bytes a step: every length around one or two steps, from
+// every start within a step, ends in the same register as the bitwise CRC.
+TEST(Edc, AgreesAroundItsStepFromEveryStart) {
+    std::mt19937 random(9);
+    std::vector<std::uint8_t> bytes(64);
+    for (auto& byte : bytes)
+        byte = static_cast<std::uint8_t>(random());
+    for (std::size_t start = 0; start < 16; ++start)
+        for (std::size_t length = 14; length <= 34; ++length) {
+            const auto part = std::span(bytes).subspan(start, length);
+            EXPECT_EQ(disc::edcChecksum(part), testing::plainEdc(part)) << start << '+' << length;
+        }
+}
+
 struct ParityCase {
     const char* name;
     Framing framing;
