@@ -8,10 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace margrove::disc {
 
 namespace {
+
+// Sectors are read and written this many at a time (600 KB of raw ones): a
+// system call a sector would cost more than the sector codes.
+constexpr std::uint64_t SectorsABatch = 256;
 
 std::uint64_t sectorsOf(const Extent& extent) {
     return (std::uint64_t{extent.length} + UserDataSize - 1) / UserDataSize;
@@ -29,6 +34,20 @@ FileKind asFileKind(SectorKind kind) {
         return FileKind::Mode2Form2;
     }
     return FileKind::Mixed;
+}
+
+// Writes one sector of a file being put, the sector at index of count; a
+// failure says how many were written before it.
+void writeSectorOfFile(PositionedFile& image, const SectorReader& reader, std::uint64_t number,
+                       std::span<const std::uint8_t> sector, std::uint64_t index,
+                       std::uint64_t count) {
+    try {
+        image.writeAt(reader.sectorOffset(number), sector);
+    } catch (const DiscImageError& failure) {
+        throw DiscImageError(std::string(failure.what()) + "; " + std::to_string(index) +
+                             " of the file's " + std::to_string(count) +
+                             " sectors were written; running the same put again completes it");
+    }
 }
 
 } // namespace
@@ -57,12 +76,22 @@ FileKind fileKind(const SectorReader& reader, const ImageEntry& file) {
         return file.xaForm2 ? FileKind::Mode2Form2 : FileKind::Plain2048;
     }
     std::optional<SectorKind> shared;
+    std::vector<std::uint8_t> batch;
     for (const Extent& extent : file.extents) {
-        for (std::uint64_t i = 0; i < sectorsOf(extent); ++i) {
-            const SectorKind kind = reader.kindAt(extent.sector + i);
-            if (shared && *shared != kind)
-                return FileKind::Mixed;
-            shared = kind;
+        const std::uint64_t count = sectorsOf(extent);
+        for (std::uint64_t done = 0; done < count;) {
+            const std::uint64_t sectors = std::min<std::uint64_t>(count - done, SectorsABatch);
+            batch.resize(sectors * RawSectorSize);
+            reader.readSectors(extent.sector + done, batch);
+            for (std::uint64_t i = 0; i < sectors; ++i) {
+                const SectorKind kind =
+                    reader.kindOf(extent.sector + done + i,
+                                  std::span(batch).subspan(i * RawSectorSize, RawSectorSize));
+                if (shared && *shared != kind)
+                    return FileKind::Mixed;
+                shared = kind;
+            }
+            done += sectors;
         }
     }
     return asFileKind(shared.value_or(reader.kindAt(FirstVolumeDescriptor)));
@@ -130,31 +159,37 @@ PutReport writeFileBytes(PositionedFile& image, const SectorReader& reader,
     checking.checkCodes();
     const Extent extent = file.entry.extents.front();
     const std::uint64_t count = sectorsOf(extent);
-    std::array<std::uint8_t, RawSectorSize> sector{};
+    const std::size_t sectorSize = reader.sectorSize();
+    std::vector<std::uint8_t> batch(std::min<std::uint64_t>(count, SectorsABatch) * sectorSize);
     std::array<std::uint8_t, UserDataSize> data{};
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t number = extent.sector + i;
-        const SectorKind kind = checking.readBlockSector(number, sector);
-        const std::size_t dataOffset = userDataOffset(kind);
-        std::copy_n(sector.begin() + static_cast<std::ptrdiff_t>(dataOffset), UserDataSize,
-                    data.begin());
-        const std::uint64_t from = i * UserDataSize;
-        const std::size_t used =
-            static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() - from, UserDataSize));
-        bytes.readAt(from, std::span<std::uint8_t>(data).first(used));
-        if (kind == SectorKind::Plain2048)
-            std::ranges::copy(data, sector.begin());
-        else
-            refillRawSector(sector, kind, data);
-        try {
-            image.writeAt(reader.sectorOffset(number),
-                          std::span<const std::uint8_t>(sector).first(reader.sectorSize()));
-        } catch (const DiscImageError& failure) {
-            throw DiscImageError(std::string(failure.what()) + "; " + std::to_string(i) +
-                                 " of the file's " + std::to_string(count) +
-                                 " sectors were written; running the same put again "
-                                 "completes it");
+    for (std::uint64_t done = 0; done < count;) {
+        const std::uint64_t sectors = std::min<std::uint64_t>(count - done, SectorsABatch);
+        const std::span<std::uint8_t> span = std::span(batch).first(sectors * sectorSize);
+        checking.readSectors(extent.sector + done, span);
+        for (std::uint64_t i = 0; i < sectors; ++i) {
+            const std::span<std::uint8_t> sector = span.subspan(i * sectorSize, sectorSize);
+            const SectorKind kind = checking.blockKindOf(extent.sector + done + i, sector);
+            const std::size_t dataOffset = userDataOffset(kind);
+            std::copy_n(sector.begin() + static_cast<std::ptrdiff_t>(dataOffset), UserDataSize,
+                        data.begin());
+            const std::uint64_t from = (done + i) * UserDataSize;
+            const std::size_t used = static_cast<std::size_t>(
+                std::min<std::uint64_t>(bytes.size() - from, UserDataSize));
+            bytes.readAt(from, std::span<std::uint8_t>(data).first(used));
+            if (kind == SectorKind::Plain2048)
+                std::ranges::copy(data, sector.begin());
+            else
+                refillRawSector(sector.first<RawSectorSize>(), kind, data);
         }
+        try {
+            image.writeAt(reader.sectorOffset(extent.sector + done), span);
+        } catch (const DiscImageError&) {
+            // Again a sector at a time, to learn how many were written.
+            for (std::uint64_t i = 0; i < sectors; ++i)
+                writeSectorOfFile(image, reader, extent.sector + done + i,
+                                  span.subspan(i * sectorSize, sectorSize), done + i, count);
+        }
+        done += sectors;
     }
     image.sync();
     report.damaged = checking.damagedSectors();

@@ -65,18 +65,35 @@ SectorKind SectorReader::kindAt(std::uint64_t sector) const {
 }
 
 SectorKind SectorReader::readSector(std::uint64_t sector, RawSector out) const {
-    checkInside(sector);
-    source_.readAt(sectorOffset(sector), out.first(sectorSize()));
-    return layout_ == ImageLayout::Sectors2048 ? SectorKind::Plain2048 : rawKind(sector, out);
+    readSectors(sector, out.first(sectorSize()));
+    return kindOf(sector, out);
 }
 
 SectorKind SectorReader::readBlockSector(std::uint64_t sector, RawSector out) const {
-    const SectorKind kind = readSector(sector, out);
+    readSectors(sector, out.first(sectorSize()));
+    return blockKindOf(sector, out.first(sectorSize()));
+}
+
+void SectorReader::readSectors(std::uint64_t first, std::span<std::uint8_t> out) const {
+    const std::uint64_t count = out.size() / sectorSize();
+    checkInside(first);
+    if (count > 1)
+        checkInside(first + count - 1);
+    source_.readAt(sectorOffset(first), out);
+}
+
+SectorKind SectorReader::kindOf(std::uint64_t sector, std::span<const std::uint8_t> bytes) const {
+    return layout_ == ImageLayout::Sectors2048 ? SectorKind::Plain2048 : rawKind(sector, bytes);
+}
+
+SectorKind SectorReader::blockKindOf(std::uint64_t sector,
+                                     std::span<const std::uint8_t> bytes) const {
+    const SectorKind kind = kindOf(sector, bytes);
     if (kind == SectorKind::Mode2Form2)
         throw DiscImageError("sector " + std::to_string(sector) +
                              " is a Form 2 sector, without a 2048-byte block");
     if (checkingCodes_ && kind != SectorKind::Plain2048) {
-        const SectorCodes codes = checkSectorCodes(out, kind);
+        const SectorCodes codes = checkSectorCodes(bytes.first<RawSectorSize>(), kind);
         const bool known = std::ranges::any_of(
             damaged_, [&](const DamagedSector& damaged) { return damaged.sector == sector; });
         if (codes != SectorCodes::Match && !known)

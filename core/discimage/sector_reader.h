@@ -42,6 +42,16 @@ public:
     // Reads the whole sector as readSector does; a Form 2 sector, which holds
     // no 2048-byte block, raises DiscImageError as kindAt's failures do.
     SectorKind readBlockSector(std::uint64_t sector, RawSector out) const;
+    // Reads the whole sectors from first on that out has room for, in one
+    // read: out.size() must be a multiple of sectorSize(). A sector outside
+    // the image raises DiscImageError.
+    void readSectors(std::uint64_t first, std::span<std::uint8_t> out) const;
+    // The kind of a sector read by readSectors, from its bytes (sectorSize()
+    // of them), as kindAt gives it.
+    SectorKind kindOf(std::uint64_t sector, std::span<const std::uint8_t> bytes) const;
+    // The kind of a sector read by readSectors, checked as readBlockSector
+    // checks the sectors it reads.
+    SectorKind blockKindOf(std::uint64_t sector, std::span<const std::uint8_t> bytes) const;
     // From now on, checks the codes of each raw sector that readBlockSector
     // (and so readUserData) reads, as checkSectorCodes does, and keeps each
     // one whose codes do not match for damagedSectors.
