@@ -1,27 +1,13 @@
 #include "core/merge/line_merge.h"
 
 #include "core/eventscript/conflict_marker.h"
+#include "core/merge/libgit2_library.h"
 #include "core/platform/refusal.h"
 #include "core/platform/text_lines.h"
-
-#include <git2.h>
 
 namespace margrove {
 
 namespace {
-
-// libgit2 for the process's lifetime, from the first merge that needs it.
-class Libgit2 {
-public:
-    Libgit2() { git_libgit2_init(); }
-    ~Libgit2() { git_libgit2_shutdown(); }
-    Libgit2(const Libgit2&) = delete;
-    Libgit2& operator=(const Libgit2&) = delete;
-};
-
-void useLibgit2() {
-    static const Libgit2 library;
-}
 
 git_merge_file_input inputOf(std::string_view text) {
     git_merge_file_input input = GIT_MERGE_FILE_INPUT_INIT;
@@ -33,8 +19,8 @@ git_merge_file_input inputOf(std::string_view text) {
 // The result of git_merge_file, freed whatever happens.
 class MergeFileResult {
 public:
-    MergeFileResult() = default;
-    ~MergeFileResult() { git_merge_file_result_free(&result_); }
+    explicit MergeFileResult(const Libgit2Functions& functions) : functions_(functions) {}
+    ~MergeFileResult() { functions_.freeMergeFileResult(&result_); }
     MergeFileResult(const MergeFileResult&) = delete;
     MergeFileResult& operator=(const MergeFileResult&) = delete;
 
@@ -42,6 +28,7 @@ public:
     const git_merge_file_result& operator*() const { return result_; }
 
 private:
+    const Libgit2Functions& functions_;
     git_merge_file_result result_{};
 };
 
@@ -49,7 +36,7 @@ private:
 
 LineMerge mergeLines(std::string_view base, std::string_view ours, std::string_view theirs,
                      const MergeLabels& labels) {
-    useLibgit2();
+    const Libgit2Functions& git = libgit2();
     const git_merge_file_input baseInput = inputOf(base);
     const git_merge_file_input oursInput = inputOf(ours);
     const git_merge_file_input theirsInput = inputOf(theirs);
@@ -58,9 +45,9 @@ LineMerge mergeLines(std::string_view base, std::string_view ours, std::string_v
     options.our_label = labels.ours.c_str();
     options.their_label = labels.theirs.c_str();
     options.flags = GIT_MERGE_FILE_STYLE_DIFF3;
-    MergeFileResult result;
-    if (git_merge_file(result.get(), &baseInput, &oursInput, &theirsInput, &options) != 0) {
-        const git_error* error = git_error_last();
+    MergeFileResult result(git);
+    if (git.mergeFile(result.get(), &baseInput, &oursInput, &theirsInput, &options) != 0) {
+        const git_error* error = git.lastError();
         throw Refusal(std::string("cannot merge the texts: ") +
                       (error && error->message ? error->message : "libgit2 failed"));
     }
