@@ -10,7 +10,8 @@ namespace margrove {
 namespace {
 
 git_merge_file_input inputOf(std::string_view text) {
-    git_merge_file_input input = GIT_MERGE_FILE_INPUT_INIT;
+    git_merge_file_input input{};
+    input.version = GIT_MERGE_FILE_INPUT_VERSION;
     input.ptr = text.data();
     input.size = text.size();
     return input;
@@ -40,7 +41,8 @@ LineMerge mergeLines(std::string_view base, std::string_view ours, std::string_v
     const git_merge_file_input baseInput = inputOf(base);
     const git_merge_file_input oursInput = inputOf(ours);
     const git_merge_file_input theirsInput = inputOf(theirs);
-    git_merge_file_options options = GIT_MERGE_FILE_OPTIONS_INIT;
+    git_merge_file_options options{};
+    options.version = GIT_MERGE_FILE_OPTIONS_VERSION;
     options.ancestor_label = labels.base.c_str();
     options.our_label = labels.ours.c_str();
     options.their_label = labels.theirs.c_str();
