@@ -67,6 +67,44 @@ std::u16string noEventFileText() {
            u"double-click an event or press Enter on it.";
 }
 
+std::u16string recordWindowPrompt(bool eventFileChosen) {
+    return eventFileChosen
+               ? u"Double-click an event in the list, or press Enter on it."
+               : u"Choose File > Open, then double-click an event or press Enter on it.";
+}
+
+std::u16string eventReadFailureNote(int event, std::u16string_view fileName,
+                                    std::optional<std::uint64_t> fileSize, bool isPSP) {
+    if (event < 0 || !fileSize)
+        return {};
+    const std::uint64_t size = eventRecordSize(isPSP);
+    const std::uint64_t start = static_cast<std::uint64_t>(event) * size;
+    if (start + size <= *fileSize)
+        return {};
+    const std::uint64_t rest = *fileSize % size;
+    std::u16string note =
+        u"Event " + eventNumber(event) + u" takes bytes " + groupedNumber(start) + u" to " +
+        groupedNumber(start + size - 1) + u"; " + std::u16string(fileName) + u" holds " +
+        groupedNumber(*fileSize) + u" bytes, " + records(*fileSize / size, isPSP) +
+        (rest == 0 ? u"" : u" and " + groupedNumber(rest) + u" bytes more") + u".";
+    // Past one record, a size that fits neither platform is what the line
+    // above says already.
+    const bool restated = *fileSize >= size && *fileSize % eventRecordSize(!isPSP) != 0;
+    if (const auto hint = platformSizeHint(fileName, *fileSize, isPSP); hint && !restated)
+        note += u"\n" + *hint;
+    return note;
+}
+
+std::u16string readFailureNote(const EventRecordRead& read, std::u16string_view fileName) {
+    if (read.path.empty())
+        return noEventFileText();
+    return eventReadFailureNote(read.event, fileName, read.fileSize, read.isPSP);
+}
+
+std::u16string savedToText(std::u16string_view path) {
+    return u"Saved to " + std::u16string(path);
+}
+
 std::optional<std::u16string> platformSizeHint(std::u16string_view fileName, std::uint64_t fileSize,
                                                bool isPSP) {
     const std::uint64_t size = eventRecordSize(isPSP);
