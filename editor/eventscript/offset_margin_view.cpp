@@ -46,6 +46,10 @@ OffsetMarginView::OffsetMarginView(QWidget* parent)
 }
 
 void OffsetMarginView::markCaretLine() {
+    if (document()->isEmpty()) {
+        setExtraSelections({});
+        return;
+    }
     QTextEdit::ExtraSelection line;
     // The highlight's colour, faint enough to read the text over it and
     // shown whether or not the view has the focus.
