@@ -44,6 +44,7 @@ wait_for_title() {
 # choose_event_file PATH: File > Open in the main window (main_window, as
 # wait_for_main_window sets it), the path typed into the dialog's name box,
 # then back in the main window.
+# shellcheck disable=SC2154
 choose_event_file() {
     xdotool windowactivate --sync "$main_window"
     wait_until_active "$main_window"

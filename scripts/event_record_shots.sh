@@ -161,10 +161,10 @@ shot 16-f8-next-marked-line
 # draws under them.
 left=$(xwininfo -id "$main_window" | awk '/Absolute upper-left X/ { print $NF }')
 top=$(xwininfo -id "$main_window" | awk '/Absolute upper-left Y/ { print $NF }')
-height=$(xwininfo -id "$main_window" | awk '/Height:/ { print $NF }')
-echo "the main window's client area ends at row $((top + height - 1))"
+rows=$(xwininfo -id "$main_window" | awk '/Height:/ { print $NF }')
+echo "the main window's client area ends at row $((top + rows - 1))"
 import -window root "$work/screen.png"
-convert "$work/screen.png" -crop 200x24+$((left - 4))+$((top + height - 12)) +repage -scale 400% \
+convert "$work/screen.png" -crop 200x24+$((left - 4))+$((top + rows - 12)) +repage -scale 400% \
     "$out/17-main-window-bottom-edge.png"
 echo "$out/17-main-window-bottom-edge.png"
 stop_x_session

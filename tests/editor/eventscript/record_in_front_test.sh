@@ -42,11 +42,11 @@ in_front() {
         echo "after $1 the active window is $active, not the main window"
         return 1
     }
-    [ -n "$record_at" ] && [ "$record_at" -gt "$main_at" ] || {
+    if [ -z "$record_at" ] || [ "$record_at" -le "$main_at" ]; then
         echo "after $1 the record window stands at $record_at, under the main window at $main_at"
         xprop -root _NET_CLIENT_LIST_STACKING
         return 1
-    }
+    fi
     echo "after $1 the record window is in front and the main window active"
 }
 
