@@ -1,6 +1,7 @@
 #include "core/events/record_title.h"
 
 #include "core/events/event_record.h"
+#include "core/events/record_space.h"
 #include "core/platform/hex_number.h"
 
 namespace margrove {
@@ -99,6 +100,22 @@ std::u16string readFailureNote(const EventRecordRead& read, std::u16string_view 
     if (read.path.empty())
         return noEventFileText();
     return eventReadFailureNote(read.event, fileName, read.fileSize, read.isPSP);
+}
+
+std::u16string recordHeader(const EventRecordRead& read, std::u16string_view eventName,
+                            std::u16string_view fileName, std::u16string_view failureText) {
+    std::u16string header;
+    std::u16string note;
+    if (read.failure.empty()) {
+        header = eventRecordTitle(read.event, eventName, fileName, read.isPSP) + u": " +
+                 recordSpaceText(recordUsedBytes(read.bytes), read.bytes.size());
+        if (read.fileSize)
+            note = platformSizeHint(fileName, *read.fileSize, read.isPSP).value_or(u"");
+    } else {
+        header = eventReadFailureText(read.event, failureText);
+        note = readFailureNote(read, fileName);
+    }
+    return note.empty() ? header : header + u"\n" + note;
 }
 
 std::u16string savedToText(std::u16string_view path) {

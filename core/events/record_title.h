@@ -47,6 +47,13 @@ struct EventRecordRead;
 // eventReadFailureNote's lines for the file, named fileName.
 std::u16string readFailureNote(const EventRecordRead& read, std::u16string_view fileName);
 
+// The record window's header for a read, with the event's name and the
+// file's: the title line with the record's space, then platformSizeHint's
+// question; or, for a failed read whose error reads failureText, the failure
+// line, then readFailureNote's lines.
+std::u16string recordHeader(const EventRecordRead& read, std::u16string_view eventName,
+                            std::u16string_view fileName, std::u16string_view failureText);
+
 // The record window's line after a save, "Saved to PATH".
 std::u16string savedToText(std::u16string_view path);
 

@@ -2,6 +2,7 @@
 
 #include "core/eventscript/script_text.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace margrove {

@@ -2,7 +2,6 @@
 
 #include "core/events/record_hex_dump.h"
 #include "core/events/record_line_help.h"
-#include "core/events/record_space.h"
 #include "core/events/record_title.h"
 #include "core/platform/ansi_code_page.h"
 #include "core/platform/atomic_file.h"
@@ -143,22 +142,11 @@ void EventRecordWindow::showRecord(const EventRecordRead& read) {
         raise();
     const QString name = eventName(read.event);
     const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(read.path)));
-    const std::u16string fileName = file.fileName().toStdU16String();
     setWindowTitle(
         QString::fromStdU16String(eventRecordWindowTitle(read.event, name.toStdU16String())));
-    std::u16string header;
-    std::u16string note;
-    if (read.failure.empty()) {
-        header = eventRecordTitle(read.event, name.toStdU16String(), fileName, read.isPSP) + u": " +
-                 recordSpaceText(recordUsedBytes(read.bytes), read.bytes.size());
-        if (read.fileSize)
-            note = platformSizeHint(fileName, *read.fileSize, read.isPSP).value_or(u"");
-    } else {
-        header = eventReadFailureText(
-            read.event, QString::fromLocal8Bit(read.failure.c_str()).toStdU16String());
-        note = readFailureNote(read, fileName);
-    }
-    header_ = QString::fromStdU16String(note.empty() ? header : header + u"\n" + note);
+    header_ = QString::fromStdU16String(
+        recordHeader(read, name.toStdU16String(), file.fileName().toStdU16String(),
+                     QString::fromLocal8Bit(read.failure.c_str()).toStdU16String()));
     title->setText(header_);
     if (!read.failure.empty() || read.event < 0) {
         clearRecord();

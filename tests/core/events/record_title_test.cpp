@@ -1,3 +1,4 @@
+#include "core/events/event_record.h"
 #include "core/events/record_title.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,28 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SizeUnknown", 5, std::nullopt, false, u""},
         FailureCase{"NoEvent", -1, 16384, false, u""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordTitles, HeadARecordOrAFailureWithItsNote) {
+    EventRecordRead read{2,  "/games/TEST.EVT", false, std::vector<std::uint8_t>(8192),
+                         {}, 4'096'000};
+    read.bytes[13] = 1;
+    EXPECT_EQ(recordHeader(read, u"Ford", u"TEST.EVT", u""),
+              u"Event 002 Ford \u2014 TEST.EVT \u2014 PSX, 8192 bytes: 14 bytes used, 8,178 free");
+    read.isPSP = true;
+    read.bytes.assign(10240, 0);
+    EXPECT_EQ(recordHeader(read, u"Ford", u"TEST.EVT", u""),
+              u"Event 002 Ford \u2014 TEST.EVT \u2014 PSP, 10240 bytes: 0 bytes used, 10,240 "
+              u"free\nTEST.EVT holds 500 PSX records (4,096,000 bytes); read as PSP records it "
+              u"holds 400: is the platform in Preferences right?");
+    const EventRecordRead failed{5,  "/games/SHORT.EVT",        false,
+                                 {}, "Read beyond end of file", 16384};
+    EXPECT_EQ(recordHeader(failed, u"", u"SHORT.EVT", u"Read beyond end of file"),
+              u"Event 005: Read beyond end of file\nEvent 005 takes bytes 40,960 to 49,151; "
+              u"SHORT.EVT holds 16,384 bytes, 2 PSX records.");
+    const EventRecordRead unchosen{4, "", false, {}, "I/O error 123", std::nullopt};
+    EXPECT_EQ(recordHeader(unchosen, u"", u"", u"I/O error 123"),
+              u"Event 004: I/O error 123\n" + noEventFileText());
+}
 
 TEST(RecordTitles, GroupNumbersByThousands) {
     EXPECT_EQ(groupedNumber(0), u"0");
