@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/eventscript/script_line_offsets.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,22 +15,34 @@ inline constexpr std::size_t HexDumpBytesPerRow = 16;
 
 // A hex dump of bytes, one row for every 16: the offset as 8 hex digits, the
 // bytes in lower-case hex (an extra blank after the eighth) and the printable
-// ASCII ones between bars, others shown as ".".
+// ASCII ones between bars, others shown as ".". hexdump -C's form, which the
+// command line keeps.
 std::string hexDumpText(std::span<const std::uint8_t> bytes);
 
-// A hex dump that keeps every row up to the one holding byte keptBytes - 1
-// or the last non-zero byte, whichever comes later, and folds the rows of
-// zeros after them into one line, "00000030  * 8144 zero bytes to the end
-// (509 rows)", when there are two or more of them. shownBytes is how many
-// bytes have rows of their own, all of them when nothing is folded.
+// One line of a folded dump: the bytes from first up to end, in a row of their
+// own or folded into one line of zeros.
+struct HexDumpLine {
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
+    bool folded = false;
+
+    bool operator==(const HexDumpLine&) const = default;
+};
+
+// The record window's dump: hexDumpText's rows in upper-case hex, except that
+// every run of two or more rows of zeros that hold no byte of keptBytes folds
+// into one line, "00000030  * 496 zero bytes, 0030 to 021F (31 rows)", or
+// "00000080  * 8064 zero bytes to the end (504 rows)" for the run that ends
+// the bytes. lines gives what each line of text shows, in order.
 struct FoldedHexDump {
     std::string text;
-    std::size_t shownBytes = 0;
-    std::size_t foldedBytes = 0;
+    std::vector<HexDumpLine> lines;
+    std::size_t size = 0;
 };
-FoldedHexDump foldedHexDump(std::span<const std::uint8_t> bytes, std::size_t keptBytes);
+FoldedHexDump foldedHexDump(std::span<const std::uint8_t> bytes,
+                            std::span<const LineBytes> keptBytes);
 
-// A stretch of one row of a dump's text, as columns from the row's start.
+// A stretch of one line of a dump's text, as columns from the line's start.
 struct HexDumpSpan {
     std::size_t row = 0;
     std::size_t start = 0;
@@ -37,17 +51,21 @@ struct HexDumpSpan {
     bool operator==(const HexDumpSpan&) const = default;
 };
 
-// Where a dump shows the bytes from start up to end, of which the first
-// shownBytes have rows: in each row, the stretch from the first byte's hex
-// digits to the last one's, then the stretch of their ASCII characters.
-// Nothing for bytes without a row.
-std::vector<HexDumpSpan> hexDumpSpans(std::uint64_t start, std::uint64_t end,
-                                      std::size_t shownBytes);
+// Where the dump shows the bytes from start up to end: in each row, the
+// stretch from the first byte's hex digits to the last one's, then the
+// stretch of their ASCII characters; a fold that holds any of them, its text
+// after the offset. row is the line of the dump's text.
+std::vector<HexDumpSpan> hexDumpSpans(const FoldedHexDump& dump, std::uint64_t start,
+                                      std::uint64_t end);
 
-// The byte that the character at column of row shows, one of its two hex
-// digits or its ASCII character; nothing for the offset, a blank, a bar or a
-// row past shownBytes.
-std::optional<std::uint64_t> hexDumpByteAt(std::size_t row, std::size_t column,
-                                           std::size_t shownBytes);
+// The byte that the character at column of line shows: one of its two hex
+// digits or its ASCII character, or for a fold any character of its text
+// after the offset, which stands for the fold's first byte. Nothing for the
+// offset, a blank, a bar or a line past the dump's end.
+std::optional<std::uint64_t> hexDumpByteAt(const FoldedHexDump& dump, std::size_t line,
+                                           std::size_t column);
+
+// The line of the dump's text that shows byte; nothing past the dump's end.
+std::optional<std::size_t> hexDumpLineOf(const FoldedHexDump& dump, std::uint64_t byte);
 
 } // namespace margrove

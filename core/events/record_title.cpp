@@ -1,6 +1,7 @@
 #include "core/events/record_title.h"
 
 #include "core/events/event_record.h"
+#include "core/events/record_space.h"
 #include "core/platform/hex_number.h"
 
 namespace margrove {
@@ -65,6 +66,60 @@ std::u16string eventReadFailureText(int event, std::u16string_view errorText) {
 std::u16string noEventFileText() {
     return u"No event file is chosen yet: choose one with File > Open (Ctrl+O), then "
            u"double-click an event or press Enter on it.";
+}
+
+std::u16string recordWindowPrompt(bool eventFileChosen) {
+    return eventFileChosen
+               ? u"Double-click an event in the list, or press Enter on it."
+               : u"Choose File > Open, then double-click an event or press Enter on it.";
+}
+
+std::u16string eventReadFailureNote(int event, std::u16string_view fileName,
+                                    std::optional<std::uint64_t> fileSize, bool isPSP) {
+    if (event < 0 || !fileSize)
+        return {};
+    const std::uint64_t size = eventRecordSize(isPSP);
+    const std::uint64_t start = static_cast<std::uint64_t>(event) * size;
+    if (start + size <= *fileSize)
+        return {};
+    const std::uint64_t rest = *fileSize % size;
+    std::u16string note =
+        u"Event " + eventNumber(event) + u" takes bytes " + groupedNumber(start) + u" to " +
+        groupedNumber(start + size - 1) + u"; " + std::u16string(fileName) + u" holds " +
+        groupedNumber(*fileSize) + u" bytes, " + records(*fileSize / size, isPSP) +
+        (rest == 0 ? u"" : u" and " + groupedNumber(rest) + u" bytes more") + u".";
+    // Past one record, a size that fits neither platform is what the line
+    // above says already.
+    const bool restated = *fileSize >= size && *fileSize % eventRecordSize(!isPSP) != 0;
+    if (const auto hint = platformSizeHint(fileName, *fileSize, isPSP); hint && !restated)
+        note += u"\n" + *hint;
+    return note;
+}
+
+std::u16string readFailureNote(const EventRecordRead& read, std::u16string_view fileName) {
+    if (read.path.empty())
+        return noEventFileText();
+    return eventReadFailureNote(read.event, fileName, read.fileSize, read.isPSP);
+}
+
+std::u16string recordHeader(const EventRecordRead& read, std::u16string_view eventName,
+                            std::u16string_view fileName, std::u16string_view failureText) {
+    std::u16string header;
+    std::u16string note;
+    if (read.failure.empty()) {
+        header = eventRecordTitle(read.event, eventName, fileName, read.isPSP) + u": " +
+                 recordSpaceText(recordUsedBytes(read.bytes), read.bytes.size());
+        if (read.fileSize)
+            note = platformSizeHint(fileName, *read.fileSize, read.isPSP).value_or(u"");
+    } else {
+        header = eventReadFailureText(read.event, failureText);
+        note = readFailureNote(read, fileName);
+    }
+    return note.empty() ? header : header + u"\n" + note;
+}
+
+std::u16string savedToText(std::u16string_view path) {
+    return u"Saved to " + std::u16string(path);
 }
 
 std::optional<std::u16string> platformSizeHint(std::u16string_view fileName, std::uint64_t fileSize,

@@ -1,12 +1,15 @@
 #include "editor/app/main_window.h"
 
 #include "core/app/event_list.h"
+#include "core/app/list_folder_note.h"
+#include "core/events/current_event_file.h"
 #include "core/app/main_layout.h"
 #include "core/eventscript/instruction_set.h"
 #include "core/help/instruction_help.h"
 #include "core/help/opcode_list.h"
 #include "core/listeditor/list_edit_mode.h"
 #include "core/platform/ansi_code_page.h"
+#include "core/platform/io_error.h"
 #include "core/reflists/reference_tables.h"
 #include "core/settings/editor_settings.h"
 #include "editor/app/about_box.h"
@@ -21,6 +24,7 @@
 #include "editor/platform/guarded_slot.h"
 #include "editor/settings/preferences.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -52,7 +56,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     move(580, 115);
     resize(DesignedClientWidth, DesignedClientHeight + menuBar()->sizeHint().height());
-    runGuarded([this] { Button1Click(); });
+    // A list that cannot be read is most often one looked for in the wrong folder.
+    runGuarded(
+        [this] { Button1Click(); },
+        [](const InOutError& error) {
+            return QString::fromStdU16String(
+                listFolderNote(error.path(),
+                               QDir::toNativeSeparators(QDir::currentPath()).toStdU16String())
+                    .value_or(u""));
+        });
     // After start-up's tables, loaded or not: without them the help finds
     // nothing, every instruction line is marked and nothing completes.
     instructions_ = std::make_shared<const InstructionSet>(ReferenceTables, ansiCodePage());
@@ -114,10 +126,11 @@ void TForm1::createControls() {
     // already selected.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    const ErrorNote readNote = [this](const InOutError&) { return readFailureBoxNote(); };
     connect(ListBox1, &QListWidget::itemDoubleClicked, this,
-            guardedSlot(this, &TForm1::ListBox1DblClick));
+            guardedSlot(this, &TForm1::ListBox1DblClick, readNote));
     connect(ListBox1, &EventListBox::enterPressed, this,
-            guardedSlot(this, &TForm1::ListBox1DblClick));
+            guardedSlot(this, &TForm1::ListBox1DblClick, readNote));
     // Connected after the initial text is set: that text runs no help.
     connect(TntMemo1, &QPlainTextEdit::textChanged, this,
             guardedSlot(this, &TForm1::TntMemo1Change));
@@ -245,7 +258,9 @@ void TForm1::ATTACKOUT1Click() {
 }
 
 void TForm1::EventRecord1Click() {
-    eventRecordViewer().showBeside(*this);
+    EventRecordWindow& viewer = eventRecordViewer();
+    viewer.setEventFileChosen(!CurrentEventFile.empty());
+    viewer.showBeside(*this);
 }
 
 void TForm1::showListEditor(std::uint8_t code) {

@@ -76,6 +76,10 @@ private:
     static void sizeCaptionToText(QLabel* caption);
     static void setFixedCaptionSize(QLabel* caption, QSize size);
     void showListEditor(std::uint8_t code);
+    // The read that a double-click on the event list makes now, before its bytes.
+    EventRecordRead readToMake() const;
+    // What the error box adds when that read fails.
+    QString readFailureBoxNote() const;
 
     // Built once start-up has loaded what it could of the tables, which then
     // stay as they are for the rest of the run; the help reads the set.

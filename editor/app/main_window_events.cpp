@@ -1,12 +1,16 @@
 #include "core/events/current_event_file.h"
 #include "core/events/event_record.h"
+#include "core/events/record_title.h"
 #include "core/platform/failure_note.h"
 #include "core/settings/editor_settings.h"
 #include "editor/app/main_window.h"
+#include "editor/app/window_globals.h"
+#include "editor/eventscript/event_record_window.h"
 #include "editor/platform/file_chooser.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 
 namespace margrove {
@@ -22,14 +26,26 @@ void TForm1::Open1Click() {
         this, QDir::currentPath(), QString::fromLatin1(EventFileFilter));
     // The path's own bytes, so that any name the file system holds can be
     // opened again; the ANSI code page could not represent every name.
-    if (chosen)
-        CurrentEventFile = QFile::encodeName(*chosen).toStdString();
+    if (!chosen)
+        return;
+    CurrentEventFile = QFile::encodeName(*chosen).toStdString();
+    if (EventRecordViewer)
+        EventRecordViewer->setEventFileChosen(true);
+}
+
+EventRecordRead TForm1::readToMake() const {
+    return {ListBox1->currentRow(),         CurrentEventFile, EditorSettings.IsPSP, {}, {},
+            eventFileSize(CurrentEventFile)};
+}
+
+QString TForm1::readFailureBoxNote() const {
+    const EventRecordRead read = readToMake();
+    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(read.path)));
+    return QString::fromStdU16String(readFailureNote(read, file.fileName().toStdU16String()));
 }
 
 void TForm1::ListBox1DblClick() {
-    EventRecordRead read{
-        ListBox1->currentRow(),         CurrentEventFile, EditorSettings.IsPSP, {}, {},
-        eventFileSize(CurrentEventFile)};
+    EventRecordRead read = readToMake();
     // A failure is shown where the record would be, then reported as always.
     noteFailure([&] { read.bytes = readEventRecord(read.path, read.event, read.isPSP); },
                 [&](const std::string& text) {

@@ -1,12 +1,12 @@
 #include "editor/eventscript/event_record_window.h"
 
 #include "core/events/record_hex_dump.h"
-#include "core/events/record_space.h"
+#include "core/events/record_line_help.h"
 #include "core/events/record_title.h"
-#include "core/eventscript/instruction_line.h"
 #include "core/platform/ansi_code_page.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/window_fit.h"
+#include "editor/eventscript/offset_bar.h"
 #include "editor/eventscript/offset_margin_view.h"
 #include "editor/eventscript/script_find_bar.h"
 #include "editor/help/help_caption_text.h"
@@ -66,9 +66,7 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables,
     setModal(false);
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(720, 600);
-    title = new QLabel(
-        QStringLiteral("Choose File > Open, then double-click an event or press Enter on it."),
-        this);
+    title = new QLabel(QString::fromStdU16String(recordWindowPrompt(false)), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -83,6 +81,8 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables,
     scriptView = new OffsetMarginView(scriptPart);
     findBar = new ScriptFindBar(scriptView, this);
     findBar->setParent(scriptPart);
+    offsetBar = new OffsetBar(scriptView, this);
+    offsetBar->setParent(scriptPart);
     helpInformation = helpCaption(scriptPart);
     helpStructure = helpCaption(scriptPart);
     helpName = helpCaption(scriptPart);
@@ -95,6 +95,7 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables,
     scriptLayout->setContentsMargins(0, 0, 0, 0);
     scriptLayout->addWidget(scriptView, 1);
     scriptLayout->addWidget(findBar);
+    scriptLayout->addWidget(offsetBar);
     scriptLayout->addWidget(helpStructure);
     scriptLayout->addWidget(helpName);
     scriptLayout->addWidget(helpInformation);
@@ -115,6 +116,7 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables,
     connect(scriptView, &QPlainTextEdit::cursorPositionChanged, this,
             &EventRecordWindow::followCaret);
     hexView->viewport()->installEventFilter(this);
+    connect(offsetBar, &OffsetBar::offsetChosen, this, &EventRecordWindow::moveCaretToByte);
     connect(saveButton, &QPushButton::clicked, this, &EventRecordWindow::saveAsScript);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
             &EventRecordWindow::saveAsScript);
@@ -127,65 +129,68 @@ QString EventRecordWindow::eventName(int event) const {
         ansiCodePage().toWide(tables_.EventNames[static_cast<std::size_t>(event)]));
 }
 
+void EventRecordWindow::setEventFileChosen(bool chosen) {
+    if (!readShown_)
+        title->setText(QString::fromStdU16String(recordWindowPrompt(chosen)));
+}
+
 void EventRecordWindow::showRecord(const EventRecordRead& read) {
+    readShown_ = true;
+    // In front, where it is seen, while the focus stays where the user reads
+    // one event after another.
+    if (isVisible())
+        raise();
     const QString name = eventName(read.event);
     const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(read.path)));
     setWindowTitle(
         QString::fromStdU16String(eventRecordWindowTitle(read.event, name.toStdU16String())));
-    QString header = QString::fromStdU16String(
-        read.failure.empty()
-            ? eventRecordTitle(read.event, name.toStdU16String(), file.fileName().toStdU16String(),
-                               read.isPSP) +
-                  u": " + recordSpaceText(recordUsedBytes(read.bytes), read.bytes.size())
-            : eventReadFailureText(read.event,
-                                   QString::fromLocal8Bit(read.failure.c_str()).toStdU16String()));
-    if (!read.failure.empty() && read.path.empty())
-        header += QLatin1Char('\n') + QString::fromStdU16String(noEventFileText());
-    if (read.fileSize)
-        if (const auto hint =
-                platformSizeHint(file.fileName().toStdU16String(), *read.fileSize, read.isPSP))
-            header += QLatin1Char('\n') + QString::fromStdU16String(*hint);
-    title->setText(header);
+    header_ = QString::fromStdU16String(
+        recordHeader(read, name.toStdU16String(), file.fileName().toStdU16String(),
+                     QString::fromLocal8Bit(read.failure.c_str()).toStdU16String()));
+    title->setText(header_);
     if (!read.failure.empty() || read.event < 0) {
-        shownEvent_.reset();
-        script_.clear();
-        lines_.clear();
-        hexShownBytes_ = 0;
-        saveButton->setEnabled(false);
-        scriptView->clearAll();
-        hexView->clear();
+        clearRecord();
         return;
     }
     shownEvent_ = static_cast<std::size_t>(read.event);
+    recordSize_ = read.bytes.size();
     eventFolder_ = file.absolutePath();
-    script_ = text_.recordText(*shownEvent_, read.bytes);
-    lines_ = scriptLineBytes(script_, text_.instructions());
-    const FoldedHexDump dump = foldedHexDump(read.bytes, lines_.back().end);
-    hexShownBytes_ = dump.shownBytes;
-    hexView->setPlainText(QString::fromLatin1(dump.text));
+    view_ = recordView(text_, *shownEvent_, read.bytes);
+    hexView->setPlainText(QString::fromLatin1(view_.dump.text));
     std::vector<std::uint64_t> offsets;
-    for (const LineBytes& line : lines_)
+    for (const LineBytes& line : view_.lines)
         offsets.push_back(line.start);
-    scriptView->setTextWithOffsets(QString::fromStdString(script_), std::move(offsets));
+    scriptView->setTextWithOffsets(QString::fromStdString(view_.script), std::move(offsets));
     saveButton->setEnabled(true);
+    offsetBar->setRecordSize(recordSize_);
     followCaret();
+}
+
+void EventRecordWindow::clearRecord() {
+    shownEvent_.reset();
+    recordSize_ = 0;
+    view_ = {};
+    saveButton->setEnabled(false);
+    offsetBar->setRecordSize(0);
+    offsetBar->hide();
+    scriptView->clearAll();
+    hexView->clear();
 }
 
 void EventRecordWindow::followCaret() {
     const QTextCursor caret = scriptView->textCursor();
-    const QString line = caret.block().text();
-    const bool instruction = isInstructionLine(line.toStdU16String());
-    showHelpCaptions(instruction
-                         ? help_->captionsFor(line.left(caret.positionInBlock()).toStdU16String())
-                         : HelpCaptions{},
-                     helpInformation, helpStructure, helpName);
     const auto number = static_cast<std::size_t>(caret.blockNumber());
-    selectLineBytes(number < lines_.size() ? lines_[number] : LineBytes{});
+    const LineBytes bytes = number < view_.lines.size() ? view_.lines[number] : LineBytes{};
+    showHelpCaptions(recordLineHelp(*help_, caret.block().text().toStdU16String(),
+                                    static_cast<std::size_t>(caret.positionInBlock()), bytes,
+                                    recordSize_),
+                     helpInformation, helpStructure, helpName);
+    selectLineBytes(bytes);
 }
 
 void EventRecordWindow::selectLineBytes(LineBytes bytes) {
     QList<QTextEdit::ExtraSelection> selections;
-    const std::vector<HexDumpSpan> spans = hexDumpSpans(bytes.start, bytes.end, hexShownBytes_);
+    const std::vector<HexDumpSpan> spans = hexDumpSpans(view_.dump, bytes.start, bytes.end);
     for (const HexDumpSpan& span : spans) {
         QTextEdit::ExtraSelection selection;
         const QTextBlock row = hexView->document()->findBlockByNumber(static_cast<int>(span.row));
@@ -198,21 +203,21 @@ void EventRecordWindow::selectLineBytes(LineBytes bytes) {
         selections.append(selection);
     }
     hexView->setExtraSelections(selections);
-    if (!spans.empty())
-        scrollHexToRow(spans.front().row, spans.back().row);
+    // A click never moves the rows under the pointer.
+    if (!spans.empty() && !clickInDump_)
+        scrollHexToLine(spans.front().row);
 }
 
-// Scrolls the dump only when none of the rows is in sight, so that a click
-// on a byte never moves the rows under the pointer.
-void EventRecordWindow::scrollHexToRow(std::size_t first, std::size_t last) {
+// Brings the line that shows the first byte into sight, with a line of
+// context above it as editors leave one, when it is out of sight.
+void EventRecordWindow::scrollHexToLine(std::size_t line) {
     QScrollBar* bar = hexView->verticalScrollBar();
     const auto top = static_cast<std::size_t>(bar->value());
     const auto rows = static_cast<std::size_t>(
         std::max(1, hexView->viewport()->height() / hexView->fontMetrics().lineSpacing()));
-    if (last >= top && first < top + rows)
+    if (line >= top && line < top + rows)
         return;
-    // A row of context above the bytes, as editors leave one.
-    bar->setValue(static_cast<int>(first > 0 ? first - 1 : 0));
+    bar->setValue(static_cast<int>(line > 0 ? line - 1 : 0));
 }
 
 bool EventRecordWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -231,13 +236,27 @@ void EventRecordWindow::moveCaretToByteAt(QPoint point) {
     if (column < 0)
         return;
     const std::optional<std::uint64_t> byte =
-        hexDumpByteAt(static_cast<std::size_t>(between.blockNumber()),
-                      static_cast<std::size_t>(column), hexShownBytes_);
+        hexDumpByteAt(view_.dump, static_cast<std::size_t>(between.blockNumber()),
+                      static_cast<std::size_t>(column));
     if (!byte)
         return;
-    if (const std::optional<std::size_t> line = lineHoldingByte(lines_, *byte))
-        scriptView->setTextCursor(
-            QTextCursor(scriptView->document()->findBlockByNumber(static_cast<int>(*line))));
+    clickInDump_ = true;
+    moveCaretToByte(*byte);
+    clickInDump_ = false;
+}
+
+void EventRecordWindow::moveCaretToByte(std::uint64_t byte) {
+    if (view_.lines.empty())
+        return;
+    const std::size_t line = viewLineOfByte(view_, byte);
+    scriptView->setTextCursor(
+        QTextCursor(scriptView->document()->findBlockByNumber(static_cast<int>(line))));
+    followCaret();
+    // A byte past the script's belongs to no line's bytes: the dump shows it
+    // all the same.
+    if (const std::optional<std::size_t> shown = hexDumpLineOf(view_.dump, byte);
+        shown && !clickInDump_)
+        scrollHexToLine(*shown);
 }
 
 void EventRecordWindow::saveAsScript() {
@@ -250,16 +269,23 @@ void EventRecordWindow::saveAsScript() {
     // Qt's own dialog on every desktop, with its own question before an
     // existing file is replaced.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(
+        {QStringLiteral("Margrove scripts (*.mgs)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("mgs"));
     dialog.setDirectory(folder);
     dialog.selectFile(QString::fromStdString(recordFileName(*shownEvent_)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().front();
-    if (const int error = replaceFileContents(QFile::encodeName(path).toStdString(), script_)) {
+    if (const int error =
+            replaceFileContents(QFile::encodeName(path).toStdString(), view_.script)) {
         showErrorBox(QString::fromStdString(writeFailureText(error)), path);
         return;
     }
     saveFolder_ = QFileInfo(path).absolutePath();
+    // Until the next read.
+    title->setText(header_ + QLatin1Char('\n') +
+                   QString::fromStdU16String(savedToText(path.toStdU16String())));
 }
 
 void EventRecordWindow::showBeside(const QWidget& other) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/events/event_record.h"
+#include "core/events/record_view.h"
 #include "core/eventscript/event_file_text.h"
-#include "core/eventscript/script_line_offsets.h"
 
 #include <QDialog>
 #include <memory>
@@ -14,20 +14,24 @@ class QPushButton;
 namespace margrove {
 
 class InstructionHelp;
+class OffsetBar;
 class OffsetMarginView;
 class ScriptFindBar;
 
 // A window of its own beside the main window that shows the record last read
-// from the event list: its title names the event; a header tells which file
-// and platform, how much of the record is used, or why the read failed, with
-// a hint when the file's size points to the other platform or to no event
-// file at all. The script text, exactly as unpack writes the record, shows
-// each line's offset beside it; under it the help captions for the caret's
-// line and a find bar (Ctrl+F). The hex dump folds the zero rows after the
-// script's bytes into one line. The caret's line selects its bytes in the
-// dump, and a click on a byte there moves the caret to the line that holds
-// it. Ctrl+S saves the script text. Both panes are read-only and take the
-// keyboard; Escape closes the window.
+// from the event list, and comes to the front, without taking the focus, at
+// each read while it is open: its title names the event; a header tells
+// which file and platform, how much of the record is used, or why the read
+// failed and what the file holds, with a hint when the file's size points to
+// the other platform or to no event file at all. The script text, exactly as
+// unpack writes the record, shows each line's offset beside it; under it the
+// help captions for the caret's line, wherever the caret stands in it, a
+// find bar (Ctrl+F) and a go-to-offset bar (Ctrl+G). The hex dump folds
+// every run of whole zero rows that holds no byte of an instruction into one
+// line. The caret's line is marked and selects its bytes in the dump, and a
+// click on a byte there moves the caret to the line that holds it. Ctrl+S
+// saves the script text. Both panes are read-only and take the keyboard;
+// Escape closes the window.
 class EventRecordWindow : public QDialog {
     Q_OBJECT
 
@@ -44,7 +48,12 @@ public:
     QLabel* helpStructure = nullptr;
     QLabel* helpName = nullptr;
     ScriptFindBar* findBar = nullptr;
+    OffsetBar* offsetBar = nullptr;
     QPushButton* saveButton = nullptr;
+
+    // Until a read is shown, the header tells how to read one: by way of
+    // File > Open while no event file is chosen.
+    void setEventFileChosen(bool chosen);
 
     // Shows the window, on first showing beside other's frame, and always no
     // larger than the available part of other's screen and inside it.
@@ -60,23 +69,30 @@ protected:
 
 private:
     QString eventName(int event) const;
+    void clearRecord();
     void followCaret();
     void selectLineBytes(LineBytes bytes);
-    void scrollHexToRow(std::size_t first, std::size_t last);
+    void scrollHexToLine(std::size_t line);
     void moveCaretToByteAt(QPoint point);
+    // Puts the caret at the start of the line that holds byte, the last line
+    // for a byte past the script's, and shows the byte in the dump.
+    void moveCaretToByte(std::uint64_t byte);
 
     const ReferenceTableSet& tables_;
     std::shared_ptr<const InstructionHelp> help_;
     EventFileText text_;
-    // The record shown, for saving: its event and its script text.
+    // The record shown: its event, size, script text, lines and dump.
     std::optional<std::size_t> shownEvent_;
-    std::string script_;
+    std::size_t recordSize_ = 0;
+    RecordView view_;
     QString eventFolder_;
-    std::vector<LineBytes> lines_;
-    std::size_t hexShownBytes_ = 0;
+    QString header_;
     // The folder last saved to, for this run only.
     QString saveFolder_;
     bool placed_ = false;
+    bool readShown_ = false;
+    // While a click in the dump moves the caret, the dump stays where it is.
+    bool clickInDump_ = false;
 };
 
 } // namespace margrove

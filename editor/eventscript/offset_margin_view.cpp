@@ -41,12 +41,31 @@ OffsetMarginView::OffsetMarginView(QWidget* parent)
         else
             margin_->update(0, area.y(), margin_->width(), area.height());
     });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &OffsetMarginView::markCaretLine);
     updateMarginWidth();
+}
+
+void OffsetMarginView::markCaretLine() {
+    if (document()->isEmpty()) {
+        setExtraSelections({});
+        return;
+    }
+    QTextEdit::ExtraSelection line;
+    // The highlight's colour, faint enough to read the text over it and
+    // shown whether or not the view has the focus.
+    QColor background = palette().color(QPalette::Active, QPalette::Highlight);
+    background.setAlpha(48);
+    line.format.setBackground(background);
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    line.cursor = textCursor();
+    line.cursor.clearSelection();
+    setExtraSelections({line});
 }
 
 void OffsetMarginView::setTextWithOffsets(const QString& text, std::vector<std::uint64_t> offsets) {
     offsets_ = std::move(offsets);
     setPlainText(text);
+    markCaretLine();
     updateMarginWidth();
     margin_->update();
 }
@@ -58,8 +77,9 @@ void OffsetMarginView::clearAll() {
 QString OffsetMarginView::offsetText(int line) const {
     if (line < 0 || static_cast<std::size_t>(line) >= offsets_.size())
         return {};
-    return QStringLiteral("%1").arg(offsets_[static_cast<std::size_t>(line)], 4, 16,
-                                    QLatin1Char('0'));
+    return QStringLiteral("%1")
+        .arg(offsets_[static_cast<std::size_t>(line)], 4, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 void OffsetMarginView::updateMarginWidth() {

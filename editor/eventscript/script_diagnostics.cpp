@@ -4,6 +4,7 @@
 
 #include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextBlockUserData>
@@ -55,6 +56,12 @@ ScriptDiagnostics::ScriptDiagnostics(std::shared_ptr<const InstructionSet> instr
       viewport_(editor->viewport()), faultFormat_(faultFormat()) {
     viewport_->installEventFilter(this);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &ScriptDiagnostics::markLineLeft);
+    for (const bool backward : {false, true}) {
+        auto* key = new QShortcut(
+            backward ? QKeySequence(Qt::SHIFT | Qt::Key_F8) : QKeySequence(Qt::Key_F8), editor);
+        key->setContext(Qt::WidgetShortcut);
+        connect(key, &QShortcut::activated, this, [this, backward] { goToMarkedLine(backward); });
+    }
     setDocument(editor->document());
     // Made once, outside any edit: a cursor made or dropped while the
     // document highlights an edit would change its cursor list mid-walk.
@@ -126,6 +133,36 @@ bool ScriptDiagnostics::eventFilter(QObject* watched, QEvent* event) {
         QToolTip::showText(help.globalPos(), messages, viewport_);
     }
     return true;
+}
+
+void ScriptDiagnostics::goToMarkedLine(bool backward) {
+    const QTextBlock caretLine = editor_->textCursor().block();
+    const auto step = [backward, this](const QTextBlock& block) {
+        const QTextBlock next = backward ? block.previous() : block.next();
+        if (next.isValid())
+            return next;
+        return backward ? document()->lastBlock() : document()->firstBlock();
+    };
+    // From the line after the caret's round to the caret's own, last.
+    QTextBlock line = caretLine;
+    const LineMarks* marks = nullptr;
+    do {
+        line = step(line);
+        marks = static_cast<const LineMarks*>(line.userData());
+    } while (!marks && line != caretLine);
+    if (!marks) {
+        QToolTip::showText(viewport_->mapToGlobal(editor_->cursorRect().bottomLeft()),
+                           QStringLiteral("No problems"), viewport_);
+        return;
+    }
+    QTextCursor caret(line);
+    caret.setPosition(line.position() + marks->marks.front().start);
+    editor_->setTextCursor(caret);
+    QStringList messages;
+    for (const LineMark& mark : marks->marks)
+        messages.append(mark.message);
+    QToolTip::showText(viewport_->mapToGlobal(editor_->cursorRect().bottomLeft()),
+                       messages.join(QLatin1Char('\n')), viewport_);
 }
 
 QString ScriptDiagnostics::messagesAt(QPoint point) const {

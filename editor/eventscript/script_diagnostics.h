@@ -17,7 +17,10 @@ namespace margrove {
 // changes, so typing costs the same in a long script as in a short one. The
 // line that holds the caret is not marked while it is being typed: it is
 // checked when the caret leaves it, or at once when a change closes it with
-// ")".
+// ")". F8 and Shift+F8 in the text area move the caret to the next or the
+// previous marked line, wrapping around, and show its messages in a tooltip
+// at the caret, so that the keyboard reaches them too; "No problems" when no
+// line is marked.
 class ScriptDiagnostics : public QSyntaxHighlighter {
     Q_OBJECT
 
@@ -38,6 +41,7 @@ private:
     // The messages of the marks under a point of the text area's viewport,
     // one a line; empty where there is none.
     QString messagesAt(QPoint point) const;
+    void goToMarkedLine(bool backward);
 
     std::shared_ptr<const InstructionSet> instructions_;
     QPlainTextEdit* editor_;

@@ -22,72 +22,44 @@ QToolButton* barButton(const QString& text, QWidget* parent) {
 
 } // namespace
 
-ScriptFindBar::ScriptFindBar(QPlainTextEdit* view, QWidget* host) : QWidget(host), view_(view) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Find:"), this);
-    field = new QLineEdit(this);
-    field->setClearButtonEnabled(true);
-    label->setBuddy(field);
+ScriptFindBar::ScriptFindBar(QPlainTextEdit* view, QWidget* host)
+    : ViewBar(QStringLiteral("Find:"), view, host) {
     previous = barButton(QStringLiteral("Previous"), this);
     next = barButton(QStringLiteral("Next"), this);
     matchCase = new QCheckBox(QStringLiteral("Match case"), this);
     // A click on it leaves the focus in the field, as on the buttons.
     matchCase->setFocusPolicy(Qt::TabFocus);
-    status = new QLabel(this);
-    auto* closeButton = barButton(QStringLiteral("Close"), this);
-    layout->addWidget(label);
-    layout->addWidget(field, 1);
-    layout->addWidget(previous);
-    layout->addWidget(next);
-    layout->addWidget(matchCase);
-    layout->addWidget(status);
-    layout->addWidget(closeButton);
-    hide();
+    controls()->addWidget(previous);
+    controls()->addWidget(next);
+    controls()->addWidget(matchCase);
 
     connect(field, &QLineEdit::textChanged, this, &ScriptFindBar::findAsTyped);
     connect(field, &QLineEdit::returnPressed, this, [this] { find(false); });
     connect(matchCase, &QCheckBox::toggled, this, &ScriptFindBar::findAsTyped);
     connect(next, &QToolButton::clicked, this, [this] { find(false); });
     connect(previous, &QToolButton::clicked, this, [this] { find(true); });
-    connect(closeButton, &QToolButton::clicked, this, &ScriptFindBar::close);
     auto* openKey = new QShortcut(QKeySequence::Find, host);
     connect(openKey, &QShortcut::activated, this, &ScriptFindBar::open);
     auto* nextKey = new QShortcut(QKeySequence(Qt::Key_F3), host);
     connect(nextKey, &QShortcut::activated, this, [this] { find(false); });
     auto* previousKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), host);
     connect(previousKey, &QShortcut::activated, this, [this] { find(true); });
-    // Only within the bar: elsewhere Escape keeps closing the window.
-    auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    closeKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(closeKey, &QShortcut::activated, this, &ScriptFindBar::close);
-}
-
-void ScriptFindBar::open() {
-    show();
-    field->setFocus(Qt::ShortcutFocusReason);
-    field->selectAll();
-}
-
-void ScriptFindBar::close() {
-    hide();
-    view_->setFocus(Qt::OtherFocusReason);
 }
 
 void ScriptFindBar::find(bool backward) {
-    const QTextCursor caret = view_->textCursor();
+    const QTextCursor caret = view()->textCursor();
     findFrom(backward ? caret.selectionStart() : caret.selectionEnd(), backward);
 }
 
 void ScriptFindBar::findAsTyped() {
     if (field->text().isEmpty()) {
-        QTextCursor caret = view_->textCursor();
+        QTextCursor caret = view()->textCursor();
         caret.clearSelection();
-        view_->setTextCursor(caret);
+        view()->setTextCursor(caret);
         status->clear();
         return;
     }
-    findFrom(view_->textCursor().selectionStart(), false);
+    findFrom(view()->textCursor().selectionStart(), false);
 }
 
 void ScriptFindBar::findFrom(int position, bool backward) {
@@ -99,23 +71,23 @@ void ScriptFindBar::findFrom(int position, bool backward) {
         flags |= QTextDocument::FindBackward;
     if (matchCase->isChecked())
         flags |= QTextDocument::FindCaseSensitively;
-    const QTextDocument* document = view_->document();
+    const QTextDocument* document = view()->document();
     QTextCursor found = document->find(text, position, flags);
     if (found.isNull()) {
         // Round the text's end to its other end, as editors wrap.
-        QTextCursor end(view_->document());
+        QTextCursor end(view()->document());
         end.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
         found = document->find(text, end, flags);
     }
     status->setText(found.isNull() ? QStringLiteral("No match") : QString());
     if (found.isNull()) {
         // Nothing stays selected that the text no longer matches.
-        QTextCursor caret = view_->textCursor();
+        QTextCursor caret = view()->textCursor();
         caret.setPosition(caret.selectionStart());
-        view_->setTextCursor(caret);
+        view()->setTextCursor(caret);
         return;
     }
-    view_->setTextCursor(found);
+    view()->setTextCursor(found);
 }
 
 } // namespace margrove

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "editor/eventscript/view_bar.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace margrove {
@@ -16,21 +13,17 @@ namespace margrove {
 // the one before, wrapping at the text's ends; the search ignores letter
 // case unless "Match case" is on. Escape in the bar closes it and gives the
 // focus back to the view. Its buttons never take Enter from the field.
-class ScriptFindBar : public QWidget {
+class ScriptFindBar : public ViewBar {
     Q_OBJECT
 
 public:
     // The bar's shortcuts act anywhere in host's window.
     ScriptFindBar(QPlainTextEdit* view, QWidget* host);
 
-    QLineEdit* field = nullptr;
     QCheckBox* matchCase = nullptr;
     QToolButton* previous = nullptr;
     QToolButton* next = nullptr;
-    QLabel* status = nullptr;
 
-    void open();
-    void close();
     // Finds the field's text from the current match (or the caret) on.
     void find(bool backward);
 
@@ -39,8 +32,6 @@ private:
     // typing more keeps the match in place when it still fits.
     void findAsTyped();
     void findFrom(int position, bool backward);
-
-    QPlainTextEdit* view_;
 };
 
 } // namespace margrove

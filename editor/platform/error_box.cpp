@@ -39,7 +39,7 @@ void widenForTitle(QMessageBox& box) {
 
 } // namespace
 
-void showErrorBox(const QString& text, const QString& concernedFile) {
+void showErrorBox(const QString& text, const QString& concernedFile, const QString& note) {
     QString shown = QString::fromStdU16String(errorBoxText(text.toStdU16String()));
     if (reporter()) {
         reporter()(shown);
@@ -47,13 +47,18 @@ void showErrorBox(const QString& text, const QString& concernedFile) {
     }
     QMessageBox box(QMessageBox::Critical, applicationTitle(), shown, QMessageBox::Ok);
     // The full path, so that the user knows which file to look at whatever
-    // the working folder; shown as it is, never read as markup.
+    // the working folder, on a line of its own; the note wraps. Both are
+    // shown as they are, never read as markup.
+    QString informative;
     if (!concernedFile.isEmpty())
-        box.setInformativeText(
-            QStringLiteral("<p style=\"white-space:pre\">") +
-            (QStringLiteral("File: ") + QFileInfo(concernedFile).absoluteFilePath())
-                .toHtmlEscaped() +
-            QStringLiteral("</p>"));
+        informative = QStringLiteral("<p style=\"white-space:pre\">") +
+                      (QStringLiteral("File: ") + QFileInfo(concernedFile).absoluteFilePath())
+                          .toHtmlEscaped() +
+                      QStringLiteral("</p>");
+    for (const QString& line : note.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        informative += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    if (!informative.isEmpty())
+        box.setInformativeText(informative);
     widenForTitle(box);
     box.exec();
 }
@@ -61,11 +66,12 @@ void showErrorBox(const QString& text, const QString& concernedFile) {
 ErrorReporterOverride::ErrorReporterOverride(ErrorReporter replacement)
     : ScopedOverride(reporter(), std::move(replacement)) {}
 
-void runGuarded(const std::function<void()>& handler) {
+void runGuarded(const std::function<void()>& handler, const ErrorNote& note) {
     try {
         handler();
     } catch (const InOutError& error) {
-        showErrorBox(QString::fromLocal8Bit(error.what()), QFile::decodeName(error.path().c_str()));
+        showErrorBox(QString::fromLocal8Bit(error.what()), QFile::decodeName(error.path().c_str()),
+                     note ? note(error) : QString());
     } catch (const std::exception& error) {
         showErrorBox(QString::fromLocal8Bit(error.what()));
     }

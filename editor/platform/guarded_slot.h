@@ -10,4 +10,12 @@ template <typename Receiver> auto guardedSlot(Receiver* receiver, void (Receiver
     return [receiver, handler] { runGuarded([receiver, handler] { (receiver->*handler)(); }); };
 }
 
+// The same, with note's words in the box for an input/output error.
+template <typename Receiver>
+auto guardedSlot(Receiver* receiver, void (Receiver::*handler)(), ErrorNote note) {
+    return [receiver, handler, note] {
+        runGuarded([receiver, handler] { (receiver->*handler)(); }, note);
+    };
+}
+
 } // namespace margrove

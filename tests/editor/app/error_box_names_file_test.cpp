@@ -41,7 +41,9 @@ ShownBox errorBoxOf(const std::function<void()>& action) {
 } // namespace
 
 // The error box keeps the error's own text and names, on an informative line
-// under it, the file that the error concerns.
+// under it, the file that the error concerns, then what to do about it: for a
+// list file where the lists are looked for, for an event file what the event
+// needs and what the file holds.
 class ErrorBoxNamesFileTest : public QObject {
     Q_OBJECT
 
@@ -68,7 +70,12 @@ private Q_SLOTS:
         std::unique_ptr<TForm1> window;
         const ShownBox box = errorBoxOf([&] { window = std::make_unique<TForm1>(); });
         QCOMPARE(box.text, QStringLiteral("File not found."));
-        QCOMPARE(box.informative, QStringLiteral("File: ") + inFolder("lists/font_PSX_US.lst"));
+        QCOMPARE(box.informative,
+                 QStringLiteral("File: ") + inFolder("lists/font_PSX_US.lst") +
+                     QStringLiteral("\nMargrove reads its lists from lists/ in the folder it was "
+                                    "started in, ") +
+                     QString::fromStdString(folder_->path()) +
+                     QStringLiteral(": start it in the folder that holds lists/."));
     }
 
     void theEventFileOnADoubleClick() {
@@ -84,7 +91,12 @@ private Q_SLOTS:
             QTest::mouseDClick(window.ListBox1->viewport(), Qt::LeftButton, {}, line.center());
         });
         QCOMPARE(box.text, QStringLiteral("Read beyond end of file."));
-        QCOMPARE(box.informative, QStringLiteral("File: ") + inFolder("short.evt"));
+        QCOMPARE(box.informative,
+                 QStringLiteral("File: ") + inFolder("short.evt") +
+                     QStringLiteral("\nEvent 000 takes bytes 0 to 8,191; short.evt holds 3 bytes, "
+                                    "0 PSX records and 3 bytes more.\nshort.evt (3 bytes) holds "
+                                    "fewer bytes than one PSX record (8,192 bytes): it may not be "
+                                    "an event file."));
     }
 
     // A window manager's title bar holds the icon and three buttons beside

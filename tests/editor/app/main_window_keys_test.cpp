@@ -1,3 +1,4 @@
+#include "core/eventscript/line_encoder.h"
 #include "core/listeditor/list_edit_mode.h"
 #include "core/reflists/reference_tables.h"
 #include "editor/app/about_box.h"
@@ -62,6 +63,60 @@ private Q_SLOTS:
         destroyWindows();
         inFolder_.reset();
         folder_.reset();
+    }
+
+    // F8 and Shift+F8 in the text area walk the lines marked red, wrapping
+    // around, and show each one's message at the caret; the help captions
+    // stay as they were.
+    void f8WalksTheMarkedLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("tooltip");
+        const QString marked =
+            QStringLiteral("Wait(00030)\nNope(1)\nWait(00030)\nAlsoBad()\nWait(00030)");
+        const int f8 = Qt::Key_F8;
+        const int shiftF8 = (Qt::Key_F8 | Qt::ShiftModifier).toCombined();
+        QTest::newRow("F8") << marked << QList<int>{f8} << 1 << QStringLiteral("Nope(1)");
+        QTest::newRow("F8 twice") << marked << QList<int>{f8, f8} << 3
+                                  << QStringLiteral("AlsoBad()");
+        QTest::newRow("F8 wraps") << marked << QList<int>{f8, f8, f8} << 1
+                                  << QStringLiteral("Nope(1)");
+        QTest::newRow("Shift+F8 wraps back")
+            << marked << QList<int>{shiftF8} << 3 << QStringLiteral("AlsoBad()");
+        QTest::newRow("Shift+F8 after F8 twice")
+            << marked << QList<int>{f8, f8, shiftF8} << 1 << QStringLiteral("Nope(1)");
+        QTest::newRow("no marked line")
+            << QStringLiteral("Wait(00030)\nWait(00031)") << QList<int>{f8} << 0 << QString();
+    }
+
+    void f8WalksTheMarkedLines() {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, line);
+        QFETCH(QString, tooltip);
+        QVERIFY(testing::giveFocus(Form1->TntMemo1));
+        Form1->TntMemo1->setPlainText(text);
+        const QStringList captions{Form1->TntStaticText1->text(), Form1->TntStaticText2->text(),
+                                   Form1->TntStaticText3->text()};
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        const QTextCursor caret = Form1->TntMemo1->textCursor();
+        QCOMPARE(caret.blockNumber(), line);
+        QCOMPARE(caret.positionInBlock(), 0);
+        // The message the encoder gives for the line, as the mouse shows it.
+        const QString message = tooltip.isEmpty()
+                                    ? QStringLiteral("No problems")
+                                    : QString::fromStdString(encodeLine(*Form1->instructions(),
+                                                                        tooltip.toStdU16String())
+                                                                 .errors.front()
+                                                                 .message);
+        QTRY_COMPARE(QToolTip::text(), message);
+        QCOMPARE((QStringList{Form1->TntStaticText1->text(), Form1->TntStaticText2->text(),
+                              Form1->TntStaticText3->text()}),
+                 captions);
+        QToolTip::hideText();
     }
 
     void noEventIsSelectedAtFirstShow() {

@@ -7,6 +7,7 @@
 #include "editor/app/main_window.h"
 #include "editor/app/window_globals.h"
 #include "editor/eventscript/event_record_window.h"
+#include "editor/eventscript/offset_bar.h"
 #include "editor/eventscript/offset_margin_view.h"
 #include "editor/eventscript/script_find_bar.h"
 #include "generators/script_tables.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -80,6 +82,21 @@ EventRecordRead eventTwo() {
                                false),
             {},
             SampleFileSize};
+}
+
+// Event 3: 100 × BlackOut(00001) from 0000 to 012B, 512 zeros to 032B, 16
+// bytes that decode as none, then zeros. Its script: the header, the 100
+// instructions, ".zero 512" (line 101), ".bytes ..." (102), the empty line
+// (103). Its dump: rows 0000 to 0120, a fold of 0130 to 031F, the rows 0320
+// and 0330 and the fold to the end (lines 19 and 22).
+EventRecordRead paddedRead() {
+    EventRecord record(eventRecordSize(false));
+    for (std::size_t at = 0; at < 300; at += 3) {
+        record[at] = 0x20;
+        record[at + 1] = 0x01;
+    }
+    std::fill(record.begin() + 0x32C, record.begin() + 0x33C, std::uint8_t{0xFF});
+    return {3, "/games/TEST.EVT", false, record, {}, SampleFileSize};
 }
 
 EventRecordRead failedRead(int event, bool isPSP) {
@@ -228,7 +245,7 @@ private Q_SLOTS:
         QVERIFY2(script.contains(QStringLiteral("DisplayMessage(0002,03,")), qPrintable(script));
         QVERIFY(script.endsWith(QStringLiteral("EventEnd()\n")));
         QVERIFY(window.hexView->toPlainText().startsWith(
-            QStringLiteral("00000000  13 2c 02 01 2e 09 00 02")));
+            QStringLiteral("00000000  13 2C 02 01 2E 09 00 02")));
         QVERIFY(window.scriptView->isReadOnly());
 
         window.showRecord({3,
@@ -260,7 +277,7 @@ private Q_SLOTS:
         EventRecordWindow& window = shownWindow();
         window.showRecord(eventTwo());
         QCOMPARE(window.hexView->toPlainText(),
-                 QStringLiteral("00000000  13 2c 02 01 2e 09 00 02  30 02 00 03 00 01 00 00  "
+                 QStringLiteral("00000000  13 2C 02 01 2E 09 00 02  30 02 00 03 00 01 00 00  "
                                 "|.,......0.......|\n"
                                 "00000010  * 8176 zero bytes to the end (511 rows)\n"));
     }
@@ -272,6 +289,8 @@ private Q_SLOTS:
         window.showRecord(failedRead(0x190, true));
         QCOMPARE(window.title->text(),
                  QStringLiteral("Event 190: Read beyond end of file\n"
+                                "Event 190 takes bytes 4,096,000 to 4,106,239; TEST.EVT holds "
+                                "4,096,000 bytes, 400 PSP records.\n"
                                 "TEST.EVT holds 500 PSX records (4,096,000 bytes); read as PSP "
                                 "records it holds 400: is the platform in Preferences right?"));
         QVERIFY(window.windowTitle().startsWith(QStringLiteral("Event Record \u2014 190")));
@@ -335,9 +354,8 @@ private Q_SLOTS:
         testing::ScriptedFileChooser chooser;
         startEditor(chooser);
         showRecordWindow();
-        QCOMPARE(
-            EventRecordViewer->title->text(),
-            QStringLiteral("Choose File > Open, then double-click an event or press Enter on it."));
+        QCOMPARE(EventRecordViewer->title->text(),
+                 QStringLiteral("Double-click an event in the list, or press Enter on it."));
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         Form1->ListBox1->setFocus();
@@ -348,7 +366,7 @@ private Q_SLOTS:
             QStringLiteral("Event 002 Prologue: Ashen Ford Crossing \u2014 TEST.EVT \u2014 "
                            "PSX, 8192 bytes: ")));
         QVERIFY(EventRecordViewer->hexView->toPlainText().startsWith(
-            QStringLiteral("00000000  13 2c 02 01 2e 09 00 02")));
+            QStringLiteral("00000000  13 2C 02 01 2E 09 00 02")));
 
         doubleClickRow(3);
         QVERIFY(EventRecordViewer->title->text().startsWith(QStringLiteral("Event 003 ")));
@@ -396,9 +414,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("selected");
         QTest::newRow("header") << 0 << QStringList();
         QTest::newRow("ChangeMap")
-            << 1 << QStringList{QStringLiteral("13 2c 02 01"), QStringLiteral(".,..")};
+            << 1 << QStringList{QStringLiteral("13 2C 02 01"), QStringLiteral(".,..")};
         QTest::newRow("Background")
-            << 2 << QStringList{QStringLiteral("2e 09 00 02"), QStringLiteral("....")};
+            << 2 << QStringList{QStringLiteral("2E 09 00 02"), QStringLiteral("....")};
         QTest::newRow("DisplayMessage")
             << 3 << QStringList{QStringLiteral("30 02 00 03 00"), QStringLiteral("0....")};
         QTest::newRow("EventEnd") << 4 << QStringList{QStringLiteral("01"), QStringLiteral(".")};
@@ -431,10 +449,12 @@ private Q_SLOTS:
         QVERIFY(window.hexView->viewport()->rect().contains(window.hexView->cursorRect(last)));
     }
 
-    // A click on a byte's hex digits or character moves the caret to the
-    // line that holds it; a byte no line holds, the fold or an offset leave
-    // the caret where it was.
-    void aClickOnAByteMovesTheCaretToItsLine_data() {
+    // A click on a byte's hex digits or character puts the caret at the start
+    // of the line that holds it, marked and explained as the caret moved
+    // there by keys, while the focus stays in the dump; a byte past the
+    // script's, and the fold, belong to the last line; an offset leaves the
+    // caret where it was.
+    void aClickOnAByteFindsItsLineAsKeysWould_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("line");
@@ -443,48 +463,254 @@ private Q_SLOTS:
         QTest::newRow("byte 8 after the middle blank") << 0 << 35 << 3;
         QTest::newRow("character of byte 13") << 0 << 74 << 4;
         QTest::newRow("zero after the script") << 0 << 53 << 5;
-        QTest::newRow("offset") << 0 << 2 << 5;
+        QTest::newRow("offset") << 0 << 2 << 0;
         QTest::newRow("fold") << 1 << 12 << 5;
     }
 
-    void aClickOnAByteMovesTheCaretToItsLine() {
+    void aClickOnAByteFindsItsLineAsKeysWould() {
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(int, line);
         EventRecordWindow& window = shownWindow();
         window.showRecord(eventTwo());
-        QVERIFY(testing::giveFocus(window.scriptView));
-        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(testing::giveFocus(window.hexView));
         QTest::mouseClick(window.hexView->viewport(), Qt::LeftButton, {},
                           characterPoint(*window.hexView, row, column));
         QCOMPARE(window.scriptView->textCursor().blockNumber(), line);
+        QCOMPARE(window.scriptView->textCursor().positionInBlock(), 0);
+        QCOMPARE(QApplication::focusWidget(), window.hexView);
+        const QList<QTextEdit::ExtraSelection> marks = window.scriptView->extraSelections();
+        QCOMPARE(marks.size(), 1);
+        QVERIFY(marks.front().format.boolProperty(QTextFormat::FullWidthSelection));
+        QCOMPARE(marks.front().cursor.blockNumber(), line);
+        const QStringList shown{window.helpStructure->text(), window.helpName->text(),
+                                window.helpInformation->text()};
+        const QStringList bytes = highlighted(*window.hexView);
+
+        QVERIFY(putCaretOnLine(window, line));
+        QCOMPARE((QStringList{window.helpStructure->text(), window.helpName->text(),
+                              window.helpInformation->text()}),
+                 shown);
+        QCOMPARE(highlighted(*window.hexView), bytes);
+        QCOMPARE(window.scriptView->extraSelections().front().cursor.blockNumber(), line);
+        if (line == 3)
+            QVERIFY(!shown.front().isEmpty());
     }
 
-    // The captions follow the caret, from its line's start up to it; a line
-    // without an instruction leaves them empty.
+    // Every run of two or more whole zero rows folds, in the middle too, but
+    // no row that holds a byte of an instruction or of ".bytes". The caret on
+    // ".zero 512" selects its bytes up to and with the fold and brings the
+    // run's first byte into sight, from wherever the dump stood.
+    void zeroRunsFoldAndAZeroLineShowsItsFirstByte_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<int>("firstDumpLine");
+        QTest::newRow(".zero 512")
+            << 101
+            << QStringList{QStringLiteral("00 00 00 00"), QStringLiteral("...."),
+                           QStringLiteral("* 496 zero bytes, 0130 to 031F (31 rows)"),
+                           QStringLiteral("00 00 00 00 00 00 00 00  00 00 00 00"),
+                           QStringLiteral("............")}
+            << 18;
+        QTest::newRow(".bytes") << 102
+                                << QStringList{QStringLiteral("FF FF FF FF"),
+                                               QStringLiteral("...."),
+                                               QStringLiteral(
+                                                   "FF FF FF FF FF FF FF FF  FF FF FF FF"),
+                                               QStringLiteral("............")}
+                                << 20;
+        QTest::newRow("last BlackOut")
+            << 100 << QStringList{QStringLiteral("20 01 00"), QStringLiteral(" ..")} << 18;
+    }
+
+    void zeroRunsFoldAndAZeroLineShowsItsFirstByte() {
+        QFETCH(int, line);
+        QFETCH(QStringList, selected);
+        QFETCH(int, firstDumpLine);
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(paddedRead());
+        const QStringList dump = window.hexView->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(dump.size(), 24);
+        QCOMPARE(dump[19], QStringLiteral("00000130  * 496 zero bytes, 0130 to 031F (31 rows)"));
+        QVERIFY(dump[20].startsWith(
+            QStringLiteral("00000320  00 00 00 00 00 00 00 00  00 00 00 00 FF")));
+        QCOMPARE(dump[22], QStringLiteral("00000340  * 7360 zero bytes to the end (460 rows)"));
+        // From the empty last line, with the dump at its top, up by keys.
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_End, Qt::ControlModifier);
+        window.hexView->verticalScrollBar()->setValue(0);
+        for (int up = line; up < 103; ++up)
+            QTest::keyClick(window.scriptView, Qt::Key_Up);
+        QCOMPARE(window.scriptView->textCursor().blockNumber(), line);
+        QCOMPARE(highlighted(*window.hexView), selected);
+        const QTextBlock first = window.hexView->document()->findBlockByNumber(firstDumpLine);
+        QVERIFY(window.hexView->viewport()->rect().contains(
+            window.hexView->cursorRect(QTextCursor(first))));
+    }
+
+    // Ctrl+G, an offset typed as the margin shows it and Enter: the caret
+    // goes to the start of the line that holds the byte, as a click on it in
+    // the dump puts it, and the dump shows the byte; a byte past the script's
+    // goes to the last line. What is no offset of the record is refused in
+    // the bar, which stays open, and the caret stays.
+    void ctrlGGoesToAnOffset_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("dumpLine");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("as the margin shows it") << QStringLiteral("012C") << 101 << 18 << QString();
+        QTest::newRow("inside the fold") << QStringLiteral("0x200") << 101 << 19 << QString();
+        QTest::newRow("lower case, no zeros") << QStringLiteral("33b") << 102 << 21 << QString();
+        QTest::newRow("first instruction") << QStringLiteral("0x0002") << 1 << 0 << QString();
+        QTest::newRow("past the script") << QStringLiteral("1FFF") << 103 << 22 << QString();
+        QTest::newRow("past the record")
+            << QStringLiteral("2000") << 50 << -1
+            << QStringLiteral("Past the record's end: its last byte is 1FFF.");
+        QTest::newRow("no offset")
+            << QStringLiteral("line 5") << 50 << -1
+            << QStringLiteral("Not a hexadecimal offset: type it as the margin shows it, 0024 "
+                              "or 0x24.");
+    }
+
+    void ctrlGGoesToAnOffset() {
+        QFETCH(QString, typed);
+        QFETCH(int, line);
+        QFETCH(int, dumpLine);
+        QFETCH(QString, refusal);
+        EventRecordWindow& window = shownWindow();
+        window.showRecord(paddedRead());
+        QVERIFY(putCaretOnLine(window, 50));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(window.offsetBar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), window.offsetBar->field);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(window.scriptView->textCursor().blockNumber(), line);
+        QCOMPARE(window.offsetBar->status->text(), refusal);
+        if (!refusal.isEmpty()) {
+            QVERIFY(window.offsetBar->isVisible());
+            QCOMPARE(QApplication::focusWidget(), window.offsetBar->field);
+            return;
+        }
+        QVERIFY(!window.offsetBar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), window.scriptView);
+        QCOMPARE(window.scriptView->textCursor().positionInBlock(), 0);
+        QCOMPARE(window.scriptView->extraSelections().front().cursor.blockNumber(), line);
+        const QTextBlock shown = window.hexView->document()->findBlockByNumber(dumpLine);
+        QVERIFY(window.hexView->viewport()->rect().contains(
+            window.hexView->cursorRect(QTextCursor(shown))));
+    }
+
+    // Before the first read the header tells what to do next: choose a file
+    // while none is chosen, then read an event, as soon as one is chosen.
+    void beforeAReadTheHeaderSaysWhatToDoNext() {
+        testing::ScriptedFileChooser chooser;
+        testing::copySampleLists(work_, MARGROVE_SAMPLES_DIR);
+        std::filesystem::copy(Samples + "/TEST.EVT", work_.file("TEST.EVT"));
+        inWork_ = std::make_unique<testing::WorkingFolderGuard>(work_.path());
+        chooser.answers.assign(1, QString::fromStdString(work_.file("TEST.EVT")));
+        CurrentEventFile.clear();
+        createWindows();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->ListBox1->setFocus();
+        showRecordWindow();
+        QCOMPARE(
+            EventRecordViewer->title->text(),
+            QStringLiteral("Choose File > Open, then double-click an event or press Enter on it."));
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        pressInMainWindow(Qt::CTRL | Qt::Key_O);
+        QCOMPARE(EventRecordViewer->title->text(),
+                 QStringLiteral("Double-click an event in the list, or press Enter on it."));
+    }
+
+    // The Save dialog offers scripts first, then every file, and adds ".mgs"
+    // to a name typed without a suffix; the header then says where the script
+    // went, until the next read.
+    void aSaveOffersScriptsAndSaysWhereItWent_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no suffix") << QStringLiteral("mine") << QStringLiteral("mine.mgs");
+        QTest::newRow("script suffix") << QStringLiteral("mine.mgs") << QStringLiteral("mine.mgs");
+        QTest::newRow("other suffix") << QStringLiteral("mine.txt") << QStringLiteral("mine.txt");
+    }
+
+    void aSaveOffersScriptsAndSaysWhereItWent() {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        EventRecordWindow& window = shownWindow();
+        EventRecordRead read = eventTwo();
+        read.path = work_.file("TEST.EVT");
+        window.showRecord(read);
+        const QString header = window.title->text();
+        QStringList filters;
+        QString suffix;
+        testing::ModalAnswers answers;
+        answers.answerNext<QFileDialog>([&](QFileDialog* dialog) {
+            filters = dialog->nameFilters();
+            suffix = dialog->defaultSuffix();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QVERIFY(testing::giveFocus(window.scriptView));
+        QTest::keyClick(window.scriptView, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(answers.finished(), qPrintable(answers.report()));
+        QCOMPARE(filters, (QStringList{QStringLiteral("Margrove scripts (*.mgs)"),
+                                       QStringLiteral("All files (*)")}));
+        QCOMPARE(suffix, QStringLiteral("mgs"));
+        const std::string path = work_.file(saved.toStdString());
+        QVERIFY(work_.read(saved.toStdString()).starts_with("; 002 Prologue"));
+        QCOMPARE(window.title->text(),
+                 header + QStringLiteral("\nSaved to ") + QString::fromStdString(path));
+        std::filesystem::remove(path);
+        window.showRecord(read);
+        QCOMPARE(window.title->text(), header);
+    }
+
+    // The captions follow the caret, from its line's start up to it, or
+    // through its "(" from the start and on the name; a directive gets a note
+    // of what it holds; other lines leave them empty.
     void theHelpStripFollowsTheCaret_data() {
+        QTest::addColumn<bool>("padded");
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("rights");
         QTest::addColumn<QString>("structure");
         QTest::addColumn<QString>("name");
-        QTest::newRow("header") << 0 << 3 << QString() << QString();
+        QTest::newRow("header") << false << 0 << 3 << QString() << QString();
         QTest::newRow("first parameter")
-            << 3 << 16 << QStringLiteral("DisplayMessage( Message ; Box ; Wait ; )")
+            << false << 3 << 16 << QStringLiteral("DisplayMessage( Message ; Box ; Wait ; )")
             << QStringLiteral("Message : ");
         QTest::newRow("third parameter")
-            << 3 << 24 << QStringLiteral("DisplayMessage( Message ; Box ; Wait ; )")
+            << false << 3 << 24 << QStringLiteral("DisplayMessage( Message ; Box ; Wait ; )")
             << QStringLiteral("Wait : ");
-        QTest::newRow("name before the parenthesis") << 4 << 3 << QString() << QString();
-        QTest::newRow("empty last line") << 5 << 0 << QString() << QString();
+        QTest::newRow("name before the parenthesis")
+            << false << 4 << 3 << QStringLiteral("EventEnd( )") << QString();
+        QTest::newRow("column 0") << false << 3 << 0
+                                  << QStringLiteral("DisplayMessage( Message ; Box ; Wait ; )")
+                                  << QStringLiteral("Message : ");
+        QTest::newRow("on the name")
+            << false << 3 << 7 << QStringLiteral("DisplayMessage( Message ; Box ; Wait ; )")
+            << QStringLiteral("Message : ");
+        QTest::newRow("empty last line") << false << 5 << 0 << QString() << QString();
+        QTest::newRow(".zero") << true << 101 << 0 << QStringLiteral("512 zero bytes, 012C to 032B")
+                               << QString();
+        QTest::newRow(".bytes inside")
+            << true << 102 << 9 << QStringLiteral("16 bytes, 032C to 033B") << QString();
     }
 
     void theHelpStripFollowsTheCaret() {
+        QFETCH(bool, padded);
         QFETCH(int, line);
         QFETCH(int, rights);
         QFETCH(QString, structure);
         QFETCH(QString, name);
         EventRecordWindow& window = shownWindow();
-        window.showRecord(eventTwo());
+        window.showRecord(padded ? paddedRead() : eventTwo());
         QVERIFY(putCaretOnLine(window, line));
         for (int right = 0; right < rights; ++right)
             QTest::keyClick(window.scriptView, Qt::Key_Right);
