@@ -298,7 +298,7 @@ void LanguageServer::change(const json& params) {
     };
     std::vector<Edit> edits;
     for (const json& change : params.at("contentChanges")) {
-        Edit& edit = edits.emplace_back(&change.at("text").get_ref<const std::string&>());
+        Edit& edit = edits.emplace_back(Edit{&change.at("text").get_ref<const std::string&>(), {}});
         if (change.contains("range"))
             edit.range.emplace(requestedPosition(change["range"].at("start")),
                                requestedPosition(change["range"].at("end")));
