@@ -29,13 +29,17 @@ ScriptFindBar::ScriptFindBar(QPlainTextEdit* view, QWidget* host)
     matchCase = new QCheckBox(QStringLiteral("Match case"), this);
     // A click on it leaves the focus in the field, as on the buttons.
     matchCase->setFocusPolicy(Qt::TabFocus);
+    allEvents = new QCheckBox(QStringLiteral("&All events"), this);
+    allEvents->setFocusPolicy(Qt::TabFocus);
     controls()->addWidget(previous);
     controls()->addWidget(next);
     controls()->addWidget(matchCase);
+    controls()->addWidget(allEvents);
 
     connect(field, &QLineEdit::textChanged, this, &ScriptFindBar::findAsTyped);
-    connect(field, &QLineEdit::returnPressed, this, [this] { find(false); });
+    connect(field, &QLineEdit::returnPressed, this, &ScriptFindBar::enterInField);
     connect(matchCase, &QCheckBox::toggled, this, &ScriptFindBar::findAsTyped);
+    connect(allEvents, &QCheckBox::toggled, this, &ScriptFindBar::findAsTyped);
     connect(next, &QToolButton::clicked, this, [this] { find(false); });
     connect(previous, &QToolButton::clicked, this, [this] { find(true); });
     auto* openKey = new QShortcut(QKeySequence::Find, host);
@@ -51,8 +55,16 @@ void ScriptFindBar::find(bool backward) {
     findFrom(backward ? caret.selectionStart() : caret.selectionEnd(), backward);
 }
 
+void ScriptFindBar::enterInField() {
+    if (allEvents->isChecked())
+        Q_EMIT allEventsSearchAsked(field->text(), matchCase->isChecked());
+    else
+        find(false);
+}
+
 void ScriptFindBar::findAsTyped() {
-    if (field->text().isEmpty()) {
+    // With "All events" on, only Enter searches, and every record.
+    if (field->text().isEmpty() || allEvents->isChecked()) {
         QTextCursor caret = view()->textCursor();
         caret.clearSelection();
         view()->setTextCursor(caret);
