@@ -1,6 +1,7 @@
 #include "editor/eventscript/script_find_bar.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@ ScriptFindBar::ScriptFindBar(QPlainTextEdit* view, QWidget* host)
     matchCase->setFocusPolicy(Qt::TabFocus);
     allEvents = new QCheckBox(QStringLiteral("&All events"), this);
     allEvents->setFocusPolicy(Qt::TabFocus);
+    allEvents->installEventFilter(this);
     controls()->addWidget(previous);
     controls()->addWidget(next);
     controls()->addWidget(matchCase);
@@ -48,6 +50,16 @@ ScriptFindBar::ScriptFindBar(QPlainTextEdit* view, QWidget* host)
     connect(nextKey, &QShortcut::activated, this, [this] { find(false); });
     auto* previousKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), host);
     connect(previousKey, &QShortcut::activated, this, [this] { find(true); });
+}
+
+bool ScriptFindBar::eventFilter(QObject* watched, QEvent* event) {
+    // Alt+A switches at once: Qt's animated click switches only 100 ms
+    // later, so that an Enter typed right after it would find in the view.
+    if (watched == allEvents && event->type() == QEvent::Shortcut) {
+        allEvents->click();
+        return true;
+    }
+    return ViewBar::eventFilter(watched, event);
 }
 
 void ScriptFindBar::find(bool backward) {

@@ -34,6 +34,9 @@ Q_SIGNALS:
     // Enter in the field with "All events" on.
     void allEventsSearchAsked(const QString& text, bool matchCase);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void enterInField();
     // The field's text again from where the current match starts, so that

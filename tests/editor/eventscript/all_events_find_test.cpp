@@ -132,10 +132,10 @@ private:
         QCOMPARE(QApplication::focusWidget(), bar().field);
     }
 
-    // Alt+A turns "All events" on, the focus staying in the field.
+    // Alt+A turns "All events" on at once, the focus staying in the field.
     void turnAllEventsOn() {
         press(Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(bar().allEvents->isChecked());
+        QVERIFY(bar().allEvents->isChecked());
         QCOMPARE(QApplication::focusWidget(), bar().field);
     }
 
@@ -341,7 +341,7 @@ private Q_SLOTS:
         // Without "All events" the list is gone and Enter finds in the
         // record read.
         press(Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(!found().isVisible());
+        QVERIFY(!found().isVisible());
         QTest::keyClick(bar().field, Qt::Key_Return);
         QVERIFY(!found().isVisible());
         QCOMPARE(window().scriptView->textCursor().selectedText(), QStringLiteral("ChangeMap"));
