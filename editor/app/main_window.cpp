@@ -2,8 +2,8 @@
 
 #include "core/app/event_list.h"
 #include "core/app/list_folder_note.h"
-#include "core/app/main_layout.h"
 #include "core/events/current_event_file.h"
+#include "core/app/main_layout.h"
 #include "core/eventscript/instruction_set.h"
 #include "core/help/instruction_help.h"
 #include "core/help/opcode_list.h"

@@ -139,9 +139,8 @@ private:
         QCOMPARE(QApplication::focusWidget(), bar().field);
     }
 
-    // Types text into the field and presses Enter there.
+    // Types text into the empty field and presses Enter there.
     void searchFor(const QString& text) {
-        bar().field->selectAll();
         QTest::keyClicks(bar().field, text);
         QTest::keyClick(bar().field, Qt::Key_Return);
     }
