@@ -5,7 +5,8 @@
 # front after a double-click and after Enter while the main window keeps the
 # focus, a click on a byte, the help at a line's start and on directives, a
 # zero run folded in the middle, going to an offset, the save dialog and what
-# the header says after a save, the error boxes of a short event file and of
+# the header says after a save, find in all events (a query's lines listed, a
+# row read, a refused query), the error boxes of a short event file and of
 # a start in a folder without lists, F8 in the main text area, the main
 # window's bottom edge, and the window at scale 2.
 #
@@ -135,6 +136,20 @@ xdotool type --delay 10 "$work/run/saved"
 xdotool key Return
 wait_until_active "$record"
 shot 13-saved-to
+# Find in all events: a query, a row read from the list, a refused query.
+caret_on 1
+xdotool key --clearmodifiers ctrl+f
+xdotool type --delay 20 'ChangeMap(12,*)'
+xdotool key --clearmodifiers alt+a Return
+shot 13a-all-events-a-query-listed
+xdotool key Down Down Return
+wait_for_title "$record" '^Event Record — 008'
+shot 13b-all-events-a-row-read
+xdotool key Escape
+xdotool type --delay 20 'ChangMap(12)'
+xdotool key Return
+shot 13c-all-events-a-refused-query
+xdotool key Escape
 # A read past the end of a short file.
 choose_event_file "$work/run/SHORT.EVT"
 read_by_keys 5

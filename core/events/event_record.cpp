@@ -18,6 +18,19 @@ EventRecord readEventRecord(const std::string& path, int index, bool isPSP) {
     return EventRecord(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(recordSize));
 }
 
+void readEachRecord(
+    const std::string& path, std::size_t recordSize,
+    const std::function<void(std::size_t index, std::span<const std::uint8_t> record)>& each) {
+    BinaryFile file = BinaryFile::openExisting(path);
+    const auto records = static_cast<std::size_t>(file.size()) / recordSize;
+    EventRecord record(recordSize);
+    for (std::size_t index = 0; index < records; ++index) {
+        file.readExact(record.data(), record.size());
+        each(index, record);
+    }
+    file.close();
+}
+
 std::optional<std::uint64_t> eventFileSize(const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);

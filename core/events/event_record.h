@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ struct EventRecordRead {
 // fails at the move, a record that does not lie wholly inside the file at the
 // read.
 EventRecord readEventRecord(const std::string& path, int index, bool isPSP);
+
+// Reads each whole record of the file at path in turn, one read each, and
+// hands it to each with its index; the bytes after the last whole record are
+// not read. The first step that fails raises InOutError, as readEventRecord's
+// do, and the file is closed on every path.
+void readEachRecord(
+    const std::string& path, std::size_t recordSize,
+    const std::function<void(std::size_t index, std::span<const std::uint8_t> record)>& each);
 
 // The size in bytes of the file at path; nothing when it cannot be found out
 // (no such file, no access, not a regular file).

@@ -13,6 +13,15 @@ void searchRecord(std::size_t index, std::span<const std::uint8_t> record,
         found(index, script, search);
 }
 
+void searchRecordLines(std::size_t index, std::span<const std::uint8_t> record,
+                       const EventFileText& text, const LineMatch& match, const RecordHits& found) {
+    const std::string script = text.recordText(index, record);
+    ScriptSearch search;
+    search.hits = searchLines(script, match);
+    if (!search.hits.empty())
+        found(index, script, search);
+}
+
 void searchEventFile(std::span<const std::uint8_t> file, std::size_t recordSize,
                      const EventFileText& text, const QueryLanguage& language,
                      const QuerySet& queries, const RecordHits& found) {

@@ -22,6 +22,11 @@ void searchRecord(std::size_t index, std::span<const std::uint8_t> record,
                   const EventFileText& text, const QueryLanguage& language, const QuerySet& queries,
                   const RecordHits& found);
 
+// Searches one record's text, decoded with text's lists, line by line with a
+// front-end's plain text match, and gives it to found when it has hits.
+void searchRecordLines(std::size_t index, std::span<const std::uint8_t> record,
+                       const EventFileText& text, const LineMatch& match, const RecordHits& found);
+
 // Searches every whole record of an event file, each decoded with text's
 // lists, for the queries, and gives each record with hits to found in
 // record order. Bytes after the last whole record are no record.

@@ -126,11 +126,8 @@ void TForm1::createControls() {
     // already selected.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-    const ErrorNote readNote = [this](const InOutError&) { return readFailureBoxNote(); };
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
-            guardedSlot(this, &TForm1::ListBox1DblClick, readNote));
-    connect(ListBox1, &EventListBox::enterPressed, this,
-            guardedSlot(this, &TForm1::ListBox1DblClick, readNote));
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::readSelectedEvent);
+    connect(ListBox1, &EventListBox::enterPressed, this, &TForm1::readSelectedEvent);
     // Connected after the initial text is set: that text runs no help.
     connect(TntMemo1, &QPlainTextEdit::textChanged, this,
             guardedSlot(this, &TForm1::TntMemo1Change));
@@ -250,7 +247,10 @@ void TForm1::About1Click() {
 }
 
 void TForm1::Options1Click() {
+    const bool wasPSP = EditorSettings.IsPSP;
     pref->exec();
+    if (EventRecordViewer && EditorSettings.IsPSP != wasPSP)
+        EventRecordViewer->setEventFile(CurrentEventFile, EditorSettings.IsPSP);
 }
 
 void TForm1::ATTACKOUT1Click() {

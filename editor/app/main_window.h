@@ -44,6 +44,10 @@ public:
         return instructionHelp_;
     }
 
+    // Selects event's line in the event list and reads it, as a double-click
+    // on the line does; an event the list has no line for reads nothing.
+    void readListedEvent(int event);
+
 public Q_SLOTS:
     void Button1Click();
     void ListBox1Click();
@@ -80,6 +84,8 @@ private:
     EventRecordRead readToMake() const;
     // What the error box adds when that read fails.
     QString readFailureBoxNote() const;
+    // ListBox1DblClick with its failure reported in the error box.
+    void readSelectedEvent();
 
     // Built once start-up has loaded what it could of the tables, which then
     // stay as they are for the rest of the run; the help reads the set.

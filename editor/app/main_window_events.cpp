@@ -6,6 +6,7 @@
 #include "editor/app/main_window.h"
 #include "editor/app/window_globals.h"
 #include "editor/eventscript/event_record_window.h"
+#include "editor/platform/error_box.h"
 #include "editor/platform/file_chooser.h"
 
 #include <QDir>
@@ -30,7 +31,21 @@ void TForm1::Open1Click() {
         return;
     CurrentEventFile = QFile::encodeName(*chosen).toStdString();
     if (EventRecordViewer)
-        EventRecordViewer->setEventFileChosen(true);
+        EventRecordViewer->setEventFile(CurrentEventFile, EditorSettings.IsPSP);
+}
+
+void TForm1::readListedEvent(int event) {
+    if (event < 0 || event >= ListBox1->count())
+        return;
+    // As a double-click's first click selects the line before it reads.
+    ListBox1->setCurrentRow(event);
+    ListBox1->scrollToItem(ListBox1->item(event));
+    readSelectedEvent();
+}
+
+void TForm1::readSelectedEvent() {
+    runGuarded([this] { ListBox1DblClick(); },
+               [this](const InOutError&) { return readFailureBoxNote(); });
 }
 
 EventRecordRead TForm1::readToMake() const {

@@ -1,6 +1,8 @@
 #include "editor/app/window_globals.h"
 
+#include "core/events/current_event_file.h"
 #include "core/reflists/reference_tables.h"
+#include "core/settings/editor_settings.h"
 #include "editor/app/about_box.h"
 #include "editor/app/main_window.h"
 #include "editor/attackout/attackoutedit.h"
@@ -30,8 +32,12 @@ void createWindows() {
 }
 
 EventRecordWindow& eventRecordViewer() {
-    if (!EventRecordViewer)
+    if (!EventRecordViewer) {
         EventRecordViewer = new EventRecordWindow(ReferenceTables, Form1->instructionHelp());
+        EventRecordViewer->setEventFile(CurrentEventFile, EditorSettings.IsPSP);
+        QObject::connect(EventRecordViewer, &EventRecordWindow::eventReadAsked, Form1,
+                         &TForm1::readListedEvent);
+    }
     return *EventRecordViewer;
 }
 

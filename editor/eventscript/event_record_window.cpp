@@ -6,12 +6,14 @@
 #include "core/platform/ansi_code_page.h"
 #include "core/platform/atomic_file.h"
 #include "core/platform/window_fit.h"
+#include "editor/eventscript/found_lines_list.h"
 #include "editor/eventscript/offset_bar.h"
 #include "editor/eventscript/offset_margin_view.h"
 #include "editor/eventscript/script_find_bar.h"
 #include "editor/help/help_caption_text.h"
 #include "editor/platform/error_box.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -61,7 +63,7 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables,
     // A window of its own, not a dialog over the main window: it may stand
     // beside or behind it while the user types there.
     : QDialog(parent, Qt::Window), tables_(tables), help_(std::move(help)),
-      text_(tables, ansiCodePage()) {
+      text_(tables, ansiCodePage()), language_(tables, text_.instructions()) {
     setWindowTitle(QStringLiteral("Event Record"));
     setModal(false);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -81,6 +83,7 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables,
     scriptView = new OffsetMarginView(scriptPart);
     findBar = new ScriptFindBar(scriptView, this);
     findBar->setParent(scriptPart);
+    foundLines = new FoundLinesList(text_, language_, scriptPart);
     offsetBar = new OffsetBar(scriptView, this);
     offsetBar->setParent(scriptPart);
     helpInformation = helpCaption(scriptPart);
@@ -95,6 +98,7 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables,
     scriptLayout->setContentsMargins(0, 0, 0, 0);
     scriptLayout->addWidget(scriptView, 1);
     scriptLayout->addWidget(findBar);
+    scriptLayout->addWidget(foundLines);
     scriptLayout->addWidget(offsetBar);
     scriptLayout->addWidget(helpStructure);
     scriptLayout->addWidget(helpName);
@@ -116,6 +120,14 @@ EventRecordWindow::EventRecordWindow(const ReferenceTableSet& tables,
     connect(scriptView, &QPlainTextEdit::cursorPositionChanged, this,
             &EventRecordWindow::followCaret);
     hexView->viewport()->installEventFilter(this);
+    connect(findBar, &ScriptFindBar::allEventsSearchAsked, this,
+            &EventRecordWindow::searchAllEvents);
+    connect(findBar, &ViewBar::opened, this, &EventRecordWindow::showFoundLinesWithBar);
+    connect(findBar, &ViewBar::closed, this, &EventRecordWindow::showFoundLinesWithBar);
+    connect(findBar->allEvents, &QCheckBox::toggled, this,
+            &EventRecordWindow::showFoundLinesWithBar);
+    connect(foundLines, &FoundLinesList::lineChosen, this, &EventRecordWindow::readFoundLine);
+    connect(foundLines, &FoundLinesList::leaveAsked, findBar, &ViewBar::open);
     connect(offsetBar, &OffsetBar::offsetChosen, this, &EventRecordWindow::moveCaretToByte);
     connect(saveButton, &QPushButton::clicked, this, &EventRecordWindow::saveAsScript);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
@@ -132,6 +144,38 @@ QString EventRecordWindow::eventName(int event) const {
 void EventRecordWindow::setEventFileChosen(bool chosen) {
     if (!readShown_)
         title->setText(QString::fromStdU16String(recordWindowPrompt(chosen)));
+}
+
+void EventRecordWindow::setEventFile(std::string path, bool isPSP) {
+    eventFile_ = std::move(path);
+    eventFileIsPSP_ = isPSP;
+    foundLines->clear();
+    setEventFileChosen(!eventFile_.empty());
+}
+
+void EventRecordWindow::searchAllEvents(const QString& text, bool matchCase) {
+    foundLines->search(eventFile_, eventFileIsPSP_, text, matchCase);
+    findBar->status->setText(foundLines->model->summary());
+}
+
+void EventRecordWindow::readFoundLine(const FoundLinesModel::FoundLine& line) {
+    Q_EMIT eventReadAsked(static_cast<int>(line.record));
+    // The read failed, or nothing read it.
+    if (shownEvent_ != line.record)
+        return;
+    const QTextBlock block =
+        scriptView->document()->findBlockByNumber(static_cast<int>(line.line) - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor caret(block);
+    caret.setPosition(block.position() +
+                      std::min(static_cast<int>(line.column), block.length() - 1));
+    scriptView->setTextCursor(caret);
+}
+
+void EventRecordWindow::showFoundLinesWithBar() {
+    foundLines->setVisible(!findBar->isHidden() && findBar->allEvents->isChecked() &&
+                           foundLines->model->searched());
 }
 
 void EventRecordWindow::showRecord(const EventRecordRead& read) {

@@ -1,6 +1,7 @@
 #include "editor/eventscript/script_find_bar.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,13 +30,18 @@ ScriptFindBar::ScriptFindBar(QPlainTextEdit* view, QWidget* host)
     matchCase = new QCheckBox(QStringLiteral("Match case"), this);
     // A click on it leaves the focus in the field, as on the buttons.
     matchCase->setFocusPolicy(Qt::TabFocus);
+    allEvents = new QCheckBox(QStringLiteral("&All events"), this);
+    allEvents->setFocusPolicy(Qt::TabFocus);
+    allEvents->installEventFilter(this);
     controls()->addWidget(previous);
     controls()->addWidget(next);
     controls()->addWidget(matchCase);
+    controls()->addWidget(allEvents);
 
     connect(field, &QLineEdit::textChanged, this, &ScriptFindBar::findAsTyped);
-    connect(field, &QLineEdit::returnPressed, this, [this] { find(false); });
+    connect(field, &QLineEdit::returnPressed, this, &ScriptFindBar::enterInField);
     connect(matchCase, &QCheckBox::toggled, this, &ScriptFindBar::findAsTyped);
+    connect(allEvents, &QCheckBox::toggled, this, &ScriptFindBar::findAsTyped);
     connect(next, &QToolButton::clicked, this, [this] { find(false); });
     connect(previous, &QToolButton::clicked, this, [this] { find(true); });
     auto* openKey = new QShortcut(QKeySequence::Find, host);
@@ -46,13 +52,31 @@ ScriptFindBar::ScriptFindBar(QPlainTextEdit* view, QWidget* host)
     connect(previousKey, &QShortcut::activated, this, [this] { find(true); });
 }
 
+bool ScriptFindBar::eventFilter(QObject* watched, QEvent* event) {
+    // Alt+A switches at once: Qt's animated click switches only 100 ms
+    // later, so that an Enter typed right after it would find in the view.
+    if (watched == allEvents && event->type() == QEvent::Shortcut) {
+        allEvents->click();
+        return true;
+    }
+    return ViewBar::eventFilter(watched, event);
+}
+
 void ScriptFindBar::find(bool backward) {
     const QTextCursor caret = view()->textCursor();
     findFrom(backward ? caret.selectionStart() : caret.selectionEnd(), backward);
 }
 
+void ScriptFindBar::enterInField() {
+    if (allEvents->isChecked())
+        Q_EMIT allEventsSearchAsked(field->text(), matchCase->isChecked());
+    else
+        find(false);
+}
+
 void ScriptFindBar::findAsTyped() {
-    if (field->text().isEmpty()) {
+    // With "All events" on, only Enter searches, and every record.
+    if (field->text().isEmpty() || allEvents->isChecked()) {
         QTextCursor caret = view()->textCursor();
         caret.clearSelection();
         view()->setTextCursor(caret);

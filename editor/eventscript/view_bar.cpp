@@ -39,11 +39,13 @@ void ViewBar::open() {
     show();
     field->setFocus(Qt::ShortcutFocusReason);
     field->selectAll();
+    Q_EMIT opened();
 }
 
 void ViewBar::close() {
     hide();
     view_->setFocus(Qt::OtherFocusReason);
+    Q_EMIT closed();
 }
 
 } // namespace margrove

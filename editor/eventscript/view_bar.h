@@ -24,6 +24,10 @@ public:
     void open();
     void close();
 
+Q_SIGNALS:
+    void opened();
+    void closed();
+
 protected:
     // host is the window whose shortcuts the bar adds.
     ViewBar(const QString& label, QPlainTextEdit* view, QWidget* host);

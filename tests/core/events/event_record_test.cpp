@@ -223,5 +223,38 @@ TEST(EventRecordRead, TooManyOpenFiles) {
     EXPECT_EQ(readFailure(path, 0, PSX), "");
 }
 
+// Each whole record, in order, each with its markers; the part after the
+// last whole record is no record.
+TEST(EachRecordRead, HandsOnEveryWholeRecordInOrder) {
+    TempFolder folder;
+    const std::string path = writeEventFile(folder, 2 * Psp + 100, 1, Psp);
+    std::vector<std::size_t> indices;
+    std::vector<std::string> ends;
+    readEachRecord(path, Psp, [&](std::size_t index, std::span<const std::uint8_t> record) {
+        indices.push_back(index);
+        ASSERT_EQ(record.size(), static_cast<std::size_t>(Psp));
+        ends.emplace_back(record.begin(), record.begin() + 6);
+        ends.emplace_back(record.end() - 4, record.end());
+    });
+    EXPECT_EQ(indices, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(ends, (std::vector<std::string>{std::string(6, '\0'), std::string(4, '\0'),
+                                              StartMarker, EndMarker}));
+}
+
+TEST(EachRecordRead, FailsAsARecordsReadFails) {
+    TempFolder folder;
+    const auto failure = [](const std::string& path) {
+        try {
+            readEachRecord(path, Psx, [](std::size_t, std::span<const std::uint8_t>) {});
+        } catch (const InOutError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(failure(folder.file("none.EVT")), "File not found");
+    EXPECT_EQ(failure(""), readFailure("", 0, PSX));
+    EXPECT_EQ(failure(writeEventFile(folder, 100, 0, Psx)), "");
+}
+
 } // namespace
 } // namespace margrove

@@ -117,27 +117,50 @@ TEST(ScriptSearch, PlainLinesGiveHitsOfTheSameShape) {
     EXPECT_FALSE(hits[0].opcode);
 }
 
+// Two records of 8 bytes, the second with two Waits, then a tail that would
+// read as a Wait.
+const std::vector<std::uint8_t> TwoRecordFile = {0x17, 0,    0, 0, 0,    0, 0, 0, //
+                                                 0x17, 0x15, 5, 0, 0x15, 6, 0, 0, //
+                                                 0x15, 7,    0};
+
+// What a search of an event file gives: each record's index, text and hit lines.
+using FoundRecord = std::tuple<std::size_t, std::string, std::vector<std::size_t>>;
+
+RecordHits collectInto(std::vector<FoundRecord>& found) {
+    return [&found](std::size_t index, std::string_view script, const ScriptSearch& hits) {
+        std::vector<std::size_t> lines;
+        for (const ScriptHit& hit : hits.hits)
+            lines.push_back(hit.line);
+        found.emplace_back(index, std::string(script), lines);
+    };
+}
+
 TEST(EventFileSearch, NumbersEachRecordsLinesAfterItsHeader) {
     testing::SearchLanguage search;
     search.tables->EventNames[1] = "Second";
     const EventFileText text(*search.tables, *search.page);
-    // Two records of 8 bytes, the second with two Waits, then a tail that
-    // would read as a Wait.
-    const std::vector<std::uint8_t> file = {0x17, 0,    0, 0, 0,    0, 0, 0, //
-                                            0x17, 0x15, 5, 0, 0x15, 6, 0, 0, //
-                                            0x15, 7,    0};
-    std::vector<std::tuple<std::size_t, std::string, std::vector<std::size_t>>> found;
-    searchEventFile(file, 8, text, search.language, querySet(search.language, {u"Wait"}),
-                    [&](std::size_t index, std::string_view script, const ScriptSearch& hits) {
-                        std::vector<std::size_t> lines;
-                        for (const ScriptHit& hit : hits.hits)
-                            lines.push_back(hit.line);
-                        found.emplace_back(index, std::string(script), lines);
-                    });
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(std::get<0>(found[0]), 1u);
-    EXPECT_EQ(std::get<1>(found[0]), "; 001 Second\nEnd()\nWait(00005)\nWait(00006)\n");
-    EXPECT_EQ(std::get<2>(found[0]), (std::vector<std::size_t>{3, 4}));
+    std::vector<FoundRecord> found;
+    searchEventFile(TwoRecordFile, 8, text, search.language, querySet(search.language, {u"Wait"}),
+                    collectInto(found));
+    EXPECT_EQ(found, (std::vector<FoundRecord>{
+                         {1, "; 001 Second\nEnd()\nWait(00005)\nWait(00006)\n", {3, 4}}}));
+}
+
+// A plain text search reads a record's header line and its instructions.
+TEST(EventFileSearch, PlainTextSearchesTheRecordsWholeText) {
+    testing::SearchLanguage search;
+    search.tables->EventNames[1] = "Second Wait";
+    const EventFileText text(*search.tables, *search.page);
+    const LineMatch match = [](std::string_view line) -> std::optional<std::size_t> {
+        const std::size_t at = line.find("Wait");
+        return at == std::string_view::npos ? std::nullopt : std::optional(at);
+    };
+    std::vector<FoundRecord> found;
+    const std::span<const std::uint8_t> file(TwoRecordFile);
+    searchRecordLines(0, file.first(8), text, match, collectInto(found));
+    searchRecordLines(1, file.subspan(8, 8), text, match, collectInto(found));
+    EXPECT_EQ(found, (std::vector<FoundRecord>{
+                         {1, "; 001 Second Wait\nEnd()\nWait(00005)\nWait(00006)\n", {1, 3, 4}}}));
 }
 
 } // namespace
