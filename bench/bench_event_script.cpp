@@ -3,7 +3,7 @@
 #include "core/eventscript/instruction_set.h"
 #include "core/eventscript/script_decoder.h"
 #include "core/eventscript/script_encoder.h"
-#include "core/platform/text_file.h"
+#include "core/files/text_file.h"
 #include "core/reflists/reference_tables.h"
 
 #include <benchmark/benchmark.h>

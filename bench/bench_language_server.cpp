@@ -7,7 +7,7 @@
 // medians of interleaved runs.
 
 #include "bench/bench_failure.h"
-#include "tools/lsp_framing.h"
+#include "tools/lsp/lsp_framing.h"
 
 #include <benchmark/benchmark.h>
 #include <csignal>

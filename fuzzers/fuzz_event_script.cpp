@@ -4,11 +4,11 @@
 // inside their lines. The input picks one of 256 seeded table sets and
 // drives the record or is the text.
 
+#include "core/base/utf8.h"
 #include "core/events/event_record.h"
 #include "core/eventscript/line_encoder.h"
 #include "core/eventscript/script_decoder.h"
 #include "core/eventscript/script_encoder.h"
-#include "core/platform/utf8.h"
 #include "fuzzers/fuzz_code_page.h"
 #include "fuzzers/fuzz_seeded_tables.h"
 #include "fuzzers/fuzz_support.h"

@@ -3,7 +3,7 @@
 // quotes removed), every other key reads as before, and every other line of
 // the text is kept byte for byte.
 
-#include "core/platform/ascii_case.h"
+#include "core/base/ascii_case.h"
 #include "core/platform/ini_text.h"
 #include "fuzzers/fuzz_support.h"
 

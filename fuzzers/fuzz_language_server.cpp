@@ -5,8 +5,8 @@
 
 #include "core/reflists/list_files.h"
 #include "fuzzers/fuzz_support.h"
-#include "tools/language_server.h"
-#include "tools/lsp_framing.h"
+#include "tools/lsp/language_server.h"
+#include "tools/lsp/lsp_framing.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <nlohmann/json.hpp>

@@ -5,11 +5,11 @@
 // cover no more than the records; a check that passes, once its writes are
 // made, finds the image as the patch leaves it, with nothing more to write.
 
+#include "core/base/refusal.h"
 #include "core/discimage/byte_source.h"
 #include "core/patch/patch_apply.h"
 #include "core/patch/patch_runs.h"
 #include "core/patch/ppf_patch.h"
-#include "core/platform/refusal.h"
 #include "fuzzers/fuzz_support.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -5,8 +5,8 @@
 // number from 0 to n - 1; a source that runs dry gives 0 every time, so 0
 // always picks the most ordinary case (a usable name, an instruction).
 
+#include "core/base/hex_number.h"
 #include "core/eventscript/instruction_set.h"
-#include "core/platform/hex_number.h"
 
 #include <cstdint>
 #include <string>

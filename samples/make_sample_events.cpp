@@ -2,12 +2,12 @@
 // one of the sample scripts from byte 0, encoded with the sample lists. In
 // each script "{event}" stands for the event's number as four hex digits, so
 // every record shows its own dialog.
+#include "core/base/error_printer.h"
 #include "core/events/event_record.h"
 #include "core/eventscript/instruction_set.h"
 #include "core/eventscript/script_encoder.h"
-#include "core/platform/atomic_file.h"
-#include "core/platform/error_printer.h"
-#include "core/platform/text_file.h"
+#include "core/files/atomic_file.h"
+#include "core/files/text_file.h"
 #include "core/reflists/reference_tables.h"
 
 #include <cstdio>

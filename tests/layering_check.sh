@@ -11,6 +11,8 @@
 #  6. core/merge/ stands apart with libgit2, for margrove-lists alone: no
 #     other part of core/ and nothing of editor/ includes it, and nothing
 #     outside it includes libgit2's headers.
+#  7. The core's lowest rooms: core/base/ includes nothing else of the core,
+#     core/files/ only core/base/, and core/platform/ only those two.
 #
 # Usage: layering_check.sh SOURCE_DIR
 # Prints each include that breaks a rule and fails; says nothing otherwise.
@@ -77,4 +79,11 @@ break_rule "core/merge/ is included by tools/, never by the rest of core/" '"cor
 break_rule "core/merge/ is included by tools/, never by editor/" '"core/merge/' "${editor[@]}"
 mapfile -t not_merge < <(printf '%s\n' "${not_tests[@]}" | grep -v "^$source_dir/core/merge/")
 break_rule "only core/merge/ includes libgit2" '<git2' "${not_merge[@]}"
+mapfile -t base < <(sources_in core/base)
+mapfile -t files_room < <(sources_in core/files)
+mapfile -t platform < <(sources_in core/platform)
+break_rule "core/base/ includes nothing else of the core" '"core/(?!base/)' "${base[@]}"
+break_rule "core/files/ includes only core/base/" '"core/(?!base/|files/)' "${files_room[@]}"
+break_rule "core/platform/ includes only core/base/ and core/files/" \
+    '"core/(?!base/|files/|platform/)' "${platform[@]}"
 exit $broken

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/refusal.h"
 #include "core/platform/io_error.h"
-#include "core/platform/refusal.h"
 #include "tools/command_line.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "tools/empty_script.h"
 
 #include "core/eventscript/event_file_text.h"
-#include "core/platform/file_argument.h"
+#include "core/files/file_argument.h"
 
 namespace margrove::tools {
 

@@ -1,7 +1,7 @@
 #include "tools/kind_option.h"
 
+#include "core/files/file_argument.h"
 #include "core/listtext/list_kind.h"
-#include "core/platform/file_argument.h"
 #include "tools/shared_options.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "tools/number_argument.h"
 
-#include "core/platform/hex_digit.h"
+#include "core/base/hex_digit.h"
 #include "tools/command_line.h"
 
 #include <climits>

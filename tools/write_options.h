@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/write_target.h"
+#include "core/files/write_target.h"
 #include "tools/commands.h"
 
 #include <string>

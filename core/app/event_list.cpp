@@ -1,6 +1,6 @@
 #include "core/app/event_list.h"
 
-#include "core/platform/hex_number.h"
+#include "core/base/hex_number.h"
 
 namespace margrove {
 

@@ -1,4 +1,4 @@
-#include "core/platform/failure_note.h"
+#include "core/app/failure_note.h"
 
 #include <exception>
 

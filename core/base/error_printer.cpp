@@ -1,8 +1,8 @@
-#include "core/platform/error_printer.h"
+#include "core/base/error_printer.h"
 
-#include "core/platform/escaped_name.h"
-#include "core/platform/text_lines.h"
-#include "core/platform/utf8.h"
+#include "core/base/escaped_name.h"
+#include "core/base/text_lines.h"
+#include "core/base/utf8.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/source_error.h"
+#include "core/base/source_error.h"
 
 #include <ostream>
 #include <span>

@@ -1,7 +1,7 @@
-#include "core/platform/escaped_name.h"
+#include "core/base/escaped_name.h"
 
-#include "core/platform/hex_digit.h"
-#include "core/platform/utf8.h"
+#include "core/base/hex_digit.h"
+#include "core/base/utf8.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "core/platform/hex_number.h"
+#include "core/base/hex_number.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "core/platform/json_writer.h"
+#include "core/base/json_writer.h"
 
-#include "core/platform/utf8.h"
+#include "core/base/utf8.h"
 
 #include <cstdio>
 

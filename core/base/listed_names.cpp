@@ -1,4 +1,4 @@
-#include "core/platform/listed_names.h"
+#include "core/base/listed_names.h"
 
 namespace margrove {
 

@@ -1,4 +1,4 @@
-#include "core/platform/utf8.h"
+#include "core/base/utf8.h"
 
 namespace margrove {
 

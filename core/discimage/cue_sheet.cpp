@@ -1,8 +1,8 @@
 #include "core/discimage/cue_sheet.h"
 
+#include "core/base/text_lines.h"
 #include "core/discimage/image_error.h"
 #include "core/discimage/positioned_file.h"
-#include "core/platform/text_lines.h"
 
 #include <algorithm>
 #include <optional>

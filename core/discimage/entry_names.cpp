@@ -1,7 +1,7 @@
 #include "core/discimage/entry_names.h"
 
-#include "core/platform/ascii_case.h"
-#include "core/platform/escaped_name.h"
+#include "core/base/ascii_case.h"
+#include "core/base/escaped_name.h"
 
 #include <map>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "core/discimage/file_system_areas.h"
 
+#include "core/base/listed_names.h"
 #include "core/discimage/byte_order.h"
 #include "core/discimage/image_error.h"
-#include "core/platform/listed_names.h"
 
 namespace margrove::disc {
 

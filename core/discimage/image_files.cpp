@@ -1,10 +1,10 @@
 #include "core/discimage/image_files.h"
 
+#include "core/base/listed_names.h"
 #include "core/discimage/file_system_areas.h"
 #include "core/discimage/image_error.h"
 #include "core/discimage/raw_sector.h"
 #include "core/discimage/shared_sectors.h"
-#include "core/platform/listed_names.h"
 
 #include <algorithm>
 #include <array>

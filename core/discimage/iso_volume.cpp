@@ -1,9 +1,9 @@
 #include "core/discimage/iso_volume.h"
 
+#include "core/base/escaped_name.h"
+#include "core/base/listed_names.h"
 #include "core/discimage/entry_names.h"
 #include "core/discimage/image_error.h"
-#include "core/platform/escaped_name.h"
-#include "core/platform/listed_names.h"
 
 #include <algorithm>
 #include <array>

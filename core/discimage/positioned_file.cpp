@@ -1,7 +1,7 @@
 #include "core/discimage/positioned_file.h"
 
 #include "core/discimage/image_error.h"
-#include "core/platform/exclusive_lock.h"
+#include "core/files/exclusive_lock.h"
 
 #include <cerrno>
 #include <cstring>

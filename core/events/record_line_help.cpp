@@ -1,8 +1,8 @@
 #include "core/events/record_line_help.h"
 
+#include "core/base/hex_number.h"
 #include "core/events/record_title.h"
 #include "core/eventscript/instruction_line.h"
-#include "core/platform/hex_number.h"
 
 #include <algorithm>
 

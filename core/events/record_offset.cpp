@@ -1,6 +1,6 @@
 #include "core/events/record_offset.h"
 
-#include "core/platform/hex_number.h"
+#include "core/base/hex_number.h"
 
 #include <limits>
 

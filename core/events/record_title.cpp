@@ -1,8 +1,8 @@
 #include "core/events/record_title.h"
 
+#include "core/base/hex_number.h"
 #include "core/events/event_record.h"
 #include "core/events/record_space.h"
-#include "core/platform/hex_number.h"
 
 namespace margrove {
 

@@ -1,11 +1,11 @@
 #include "core/eventscript/event_file_text.h"
 
+#include "core/base/hex_number.h"
+#include "core/base/text_lines.h"
+#include "core/base/utf8.h"
 #include "core/events/event_record.h"
 #include "core/eventscript/folder_manifest.h"
 #include "core/eventscript/script_decoder.h"
-#include "core/platform/hex_number.h"
-#include "core/platform/text_lines.h"
-#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <charconv>

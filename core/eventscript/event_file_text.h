@@ -2,7 +2,7 @@
 
 #include "core/eventscript/instruction_set.h"
 #include "core/eventscript/script_encoder.h"
-#include "core/platform/file_contents.h"
+#include "core/files/file_contents.h"
 
 #include <cstdint>
 #include <functional>

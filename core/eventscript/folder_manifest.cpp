@@ -1,8 +1,8 @@
 #include "core/eventscript/folder_manifest.h"
 
+#include "core/base/ascii_case.h"
+#include "core/base/text_lines.h"
 #include "core/eventscript/event_file_text.h"
-#include "core/platform/ascii_case.h"
-#include "core/platform/text_lines.h"
 
 #include <algorithm>
 #include <charconv>

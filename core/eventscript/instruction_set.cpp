@@ -1,8 +1,8 @@
 #include "core/eventscript/instruction_set.h"
 
+#include "core/base/utf8.h"
 #include "core/eventscript/conflict_marker.h"
 #include "core/eventscript/parameter_value.h"
-#include "core/platform/utf8.h"
 
 #include <algorithm>
 

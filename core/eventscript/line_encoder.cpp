@@ -1,9 +1,9 @@
 #include "core/eventscript/line_encoder.h"
 
+#include "core/base/utf8.h"
 #include "core/eventscript/conflict_marker.h"
 #include "core/eventscript/parameter_value.h"
 #include "core/eventscript/script_text.h"
-#include "core/platform/utf8.h"
 #include "core/reflists/parameter_types.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "core/eventscript/name_completion.h"
 
-#include "core/platform/ascii_case.h"
+#include "core/base/ascii_case.h"
 
 #include <algorithm>
 #include <string>

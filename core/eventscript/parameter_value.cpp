@@ -1,6 +1,6 @@
 #include "core/eventscript/parameter_value.h"
 
-#include "core/platform/hex_digit.h"
+#include "core/base/hex_digit.h"
 #include "core/reflists/parameter_types.h"
 
 #include <algorithm>

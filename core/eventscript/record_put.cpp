@@ -1,12 +1,12 @@
 #include "core/eventscript/record_put.h"
 
+#include "core/base/refusal.h"
 #include "core/events/event_record.h"
 #include "core/eventscript/event_file_text.h"
 #include "core/eventscript/script_list_files.h"
-#include "core/platform/file_stamp.h"
-#include "core/platform/refusal.h"
-#include "core/platform/text_file.h"
-#include "core/platform/whole_file.h"
+#include "core/files/file_stamp.h"
+#include "core/files/text_file.h"
+#include "core/files/whole_file.h"
 
 #include <unistd.h>
 

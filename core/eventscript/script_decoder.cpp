@@ -1,9 +1,9 @@
 #include "core/eventscript/script_decoder.h"
 
+#include "core/base/hex_number.h"
 #include "core/events/record_space.h"
 #include "core/eventscript/parameter_value.h"
 #include "core/eventscript/script_text.h"
-#include "core/platform/hex_number.h"
 
 #include <algorithm>
 

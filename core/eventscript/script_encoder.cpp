@@ -1,9 +1,9 @@
 #include "core/eventscript/script_encoder.h"
 
+#include "core/base/text_lines.h"
+#include "core/base/utf8.h"
 #include "core/eventscript/conflict_marker.h"
 #include "core/eventscript/line_encoder.h"
-#include "core/platform/text_lines.h"
-#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/source_error.h"
 #include "core/eventscript/instruction_set.h"
-#include "core/platform/source_error.h"
 
 #include <cstdint>
 #include <string>

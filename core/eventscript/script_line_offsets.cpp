@@ -1,7 +1,7 @@
 #include "core/eventscript/script_line_offsets.h"
 
+#include "core/base/utf8.h"
 #include "core/eventscript/line_encoder.h"
-#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "core/platform/atomic_file.h"
+#include "core/files/atomic_file.h"
 
-#include "core/platform/exclusive_lock.h"
-#include "core/platform/path_names.h"
-#include "core/platform/signal_cleanup.h"
+#include "core/base/path_names.h"
+#include "core/files/exclusive_lock.h"
+#include "core/files/signal_cleanup.h"
 
 #include <array>
 #include <cerrno>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/platform/file_attributes.h"
-#include "core/platform/file_contents.h"
-#include "core/platform/open_folder.h"
-#include "core/platform/scoped_override.h"
+#include "core/base/scoped_override.h"
+#include "core/files/file_attributes.h"
+#include "core/files/file_contents.h"
+#include "core/files/open_folder.h"
 
 #include <functional>
 #include <optional>

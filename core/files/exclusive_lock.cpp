@@ -1,4 +1,4 @@
-#include "core/platform/exclusive_lock.h"
+#include "core/files/exclusive_lock.h"
 
 #include <cerrno>
 #include <sys/file.h>

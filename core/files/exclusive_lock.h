@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/scoped_override.h"
+#include "core/base/scoped_override.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "core/platform/file_argument.h"
+#include "core/files/file_argument.h"
 
 namespace margrove {
 

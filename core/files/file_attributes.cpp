@@ -1,4 +1,4 @@
-#include "core/platform/file_attributes.h"
+#include "core/files/file_attributes.h"
 
 #include <acl/libacl.h>
 #include <attr/error_context.h>

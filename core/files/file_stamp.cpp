@@ -1,4 +1,4 @@
-#include "core/platform/file_stamp.h"
+#include "core/files/file_stamp.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

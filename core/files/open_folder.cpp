@@ -1,7 +1,7 @@
-#include "core/platform/open_folder.h"
+#include "core/files/open_folder.h"
 
-#include "core/platform/atomic_file.h"
-#include "core/platform/path_names.h"
+#include "core/base/path_names.h"
+#include "core/files/atomic_file.h"
 
 #include <cerrno>
 #include <dirent.h>

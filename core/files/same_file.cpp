@@ -1,7 +1,7 @@
-#include "core/platform/same_file.h"
+#include "core/files/same_file.h"
 
-#include "core/platform/file_argument.h"
-#include "core/platform/refusal.h"
+#include "core/base/refusal.h"
+#include "core/files/file_argument.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

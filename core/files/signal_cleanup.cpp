@@ -1,4 +1,4 @@
-#include "core/platform/signal_cleanup.h"
+#include "core/files/signal_cleanup.h"
 
 #include <array>
 #include <cerrno>

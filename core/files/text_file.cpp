@@ -1,9 +1,9 @@
-#include "core/platform/text_file.h"
+#include "core/files/text_file.h"
 
-#include "core/platform/atomic_file.h"
-#include "core/platform/file_argument.h"
-#include "core/platform/refusal.h"
-#include "core/platform/whole_file.h"
+#include "core/base/refusal.h"
+#include "core/files/atomic_file.h"
+#include "core/files/file_argument.h"
+#include "core/files/whole_file.h"
 
 #include <cerrno>
 

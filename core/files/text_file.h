@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/platform/same_file.h"
-#include "core/platform/whole_file.h"
+#include "core/files/same_file.h"
+#include "core/files/whole_file.h"
 
 #include <cstddef>
 #include <istream>

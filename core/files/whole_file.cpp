@@ -1,6 +1,6 @@
-#include "core/platform/whole_file.h"
+#include "core/files/whole_file.h"
 
-#include "core/platform/atomic_file.h"
+#include "core/files/atomic_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/open_folder.h"
+#include "core/files/open_folder.h"
 
 #include <cstddef>
 #include <cstdint>

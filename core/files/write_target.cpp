@@ -1,8 +1,8 @@
-#include "core/platform/write_target.h"
+#include "core/files/write_target.h"
 
-#include "core/platform/exclusive_lock.h"
-#include "core/platform/file_argument.h"
-#include "core/platform/refusal.h"
+#include "core/base/refusal.h"
+#include "core/files/exclusive_lock.h"
+#include "core/files/file_argument.h"
 
 #include <fcntl.h>
 #include <grp.h>

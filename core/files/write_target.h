@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/platform/atomic_file.h"
-#include "core/platform/open_folder.h"
-#include "core/platform/same_file.h"
+#include "core/files/atomic_file.h"
+#include "core/files/open_folder.h"
+#include "core/files/same_file.h"
 
 #include <functional>
 #include <optional>

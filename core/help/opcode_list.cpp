@@ -1,7 +1,7 @@
 #include "core/help/opcode_list.h"
 
+#include "core/base/hex_number.h"
 #include "core/help/opcode_names.h"
-#include "core/platform/hex_number.h"
 
 namespace margrove {
 

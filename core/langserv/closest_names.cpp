@@ -1,9 +1,9 @@
 #include "core/langserv/closest_names.h"
 
+#include "core/base/ascii_case.h"
+#include "core/base/utf8.h"
 #include "core/langserv/conflict_markers.h"
 #include "core/langserv/script_line_parts.h"
-#include "core/platform/ascii_case.h"
-#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,7 +1,7 @@
 #include "core/langserv/completion_items.h"
 
+#include "core/base/utf8.h"
 #include "core/eventscript/name_completion.h"
-#include "core/platform/utf8.h"
 
 namespace margrove {
 

@@ -1,6 +1,6 @@
 #include "core/langserv/document_uri.h"
 
-#include "core/platform/hex_digit.h"
+#include "core/base/hex_digit.h"
 
 #include <vector>
 

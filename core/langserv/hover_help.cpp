@@ -1,9 +1,9 @@
 #include "core/langserv/hover_help.h"
 
+#include "core/base/hex_number.h"
+#include "core/base/utf8.h"
 #include "core/eventscript/parameter_value.h"
 #include "core/langserv/script_line_parts.h"
-#include "core/platform/hex_number.h"
-#include "core/platform/utf8.h"
 #include "core/reflists/parameter_types.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/langserv/inlay_hints.h"
 
+#include "core/base/utf8.h"
 #include "core/langserv/script_line_parts.h"
-#include "core/platform/utf8.h"
 
 #include <algorithm>
 #include <cstdio>

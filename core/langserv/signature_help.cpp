@@ -1,7 +1,7 @@
 #include "core/langserv/signature_help.h"
 
+#include "core/base/utf8.h"
 #include "core/langserv/script_line_parts.h"
-#include "core/platform/utf8.h"
 #include "core/reflists/parameter_types.h"
 
 namespace margrove {

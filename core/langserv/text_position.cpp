@@ -1,6 +1,6 @@
 #include "core/langserv/text_position.h"
 
-#include "core/platform/utf8.h"
+#include "core/base/utf8.h"
 
 namespace margrove {
 

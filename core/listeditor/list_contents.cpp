@@ -1,7 +1,7 @@
 #include "core/listeditor/list_contents.h"
 
+#include "core/base/hex_number.h"
 #include "core/listeditor/list_edit_mode.h"
-#include "core/platform/hex_number.h"
 
 namespace margrove {
 

@@ -1,7 +1,7 @@
 #include "core/listtext/list_kind.h"
 
-#include "core/platform/ascii_case.h"
-#include "core/platform/path_names.h"
+#include "core/base/ascii_case.h"
+#include "core/base/path_names.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "core/listtext/list_text.h"
 
-#include "core/platform/hex_digit.h"
-#include "core/platform/text_lines.h"
-#include "core/platform/utf8.h"
+#include "core/base/hex_digit.h"
+#include "core/base/text_lines.h"
+#include "core/base/utf8.h"
 
 #include <algorithm>
 #include <cstdio>

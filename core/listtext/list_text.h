@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/source_error.h"
 #include "core/listtext/list_file_scan.h"
 #include "core/platform/ansi_code_page.h"
-#include "core/platform/source_error.h"
 
 #include <stdexcept>
 #include <string>

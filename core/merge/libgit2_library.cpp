@@ -1,6 +1,6 @@
 #include "core/merge/libgit2_library.h"
 
-#include "core/platform/refusal.h"
+#include "core/base/refusal.h"
 
 #include <dlfcn.h>
 #include <string>

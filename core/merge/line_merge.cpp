@@ -1,9 +1,9 @@
 #include "core/merge/line_merge.h"
 
+#include "core/base/refusal.h"
+#include "core/base/text_lines.h"
 #include "core/eventscript/conflict_marker.h"
 #include "core/merge/libgit2_library.h"
-#include "core/platform/refusal.h"
-#include "core/platform/text_lines.h"
 
 namespace margrove {
 

@@ -1,6 +1,6 @@
 #include "core/patch/patch_apply.h"
 
-#include "core/platform/refusal.h"
+#include "core/base/refusal.h"
 
 #include <algorithm>
 #include <cstring>

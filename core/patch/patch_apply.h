@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/base/scoped_override.h"
 #include "core/discimage/byte_source.h"
 #include "core/discimage/positioned_file.h"
 #include "core/patch/patch_runs.h"
 #include "core/patch/ppf_patch.h"
-#include "core/platform/scoped_override.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "core/patch/ppf_make.h"
 
+#include "core/base/escaped_name.h"
+#include "core/base/refusal.h"
 #include "core/patch/ppf_patch.h"
-#include "core/platform/escaped_name.h"
-#include "core/platform/refusal.h"
 
 #include <algorithm>
 #include <cstring>

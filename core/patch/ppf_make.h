@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/discimage/byte_source.h"
-#include "core/platform/file_contents.h"
+#include "core/files/file_contents.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "core/patch/ppf_patch.h"
 
-#include "core/platform/hex_number.h"
-#include "core/platform/refusal.h"
+#include "core/base/hex_number.h"
+#include "core/base/refusal.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "core/platform/ansi_code_page.h"
 
-#include "core/platform/ascii_case.h"
+#include "core/base/ascii_case.h"
 #include "core/platform/single_byte_pages.h"
 
 #include <clocale>

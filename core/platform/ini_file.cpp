@@ -1,8 +1,8 @@
 #include "core/platform/ini_file.h"
 
-#include "core/platform/atomic_file.h"
+#include "core/files/atomic_file.h"
+#include "core/files/whole_file.h"
 #include "core/platform/ini_text.h"
-#include "core/platform/whole_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

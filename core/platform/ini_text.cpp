@@ -1,7 +1,7 @@
 #include "core/platform/ini_text.h"
 
-#include "core/platform/ascii_case.h"
-#include "core/platform/hex_digit.h"
+#include "core/base/ascii_case.h"
+#include "core/base/hex_digit.h"
 
 #include <cstdint>
 #include <vector>

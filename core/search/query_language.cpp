@@ -1,10 +1,10 @@
 #include "core/search/query_language.h"
 
+#include "core/base/ascii_case.h"
+#include "core/base/hex_digit.h"
+#include "core/base/utf8.h"
 #include "core/eventscript/parameter_value.h"
 #include "core/langserv/closest_names.h"
-#include "core/platform/ascii_case.h"
-#include "core/platform/hex_digit.h"
-#include "core/platform/utf8.h"
 #include "core/reflists/parameter_types.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "core/search/script_search.h"
 
+#include "core/base/text_lines.h"
+#include "core/base/utf8.h"
 #include "core/eventscript/line_encoder.h"
 #include "core/eventscript/parameter_value.h"
-#include "core/platform/text_lines.h"
-#include "core/platform/utf8.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
+#include "core/app/failure_note.h"
 #include "core/events/current_event_file.h"
 #include "core/events/event_record.h"
 #include "core/events/record_title.h"
-#include "core/platform/failure_note.h"
 #include "core/settings/editor_settings.h"
 #include "editor/app/main_window.h"
 #include "editor/app/window_globals.h"

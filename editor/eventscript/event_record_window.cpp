@@ -1,11 +1,11 @@
 #include "editor/eventscript/event_record_window.h"
 
+#include "core/app/window_fit.h"
 #include "core/events/record_hex_dump.h"
 #include "core/events/record_line_help.h"
 #include "core/events/record_title.h"
+#include "core/files/atomic_file.h"
 #include "core/platform/ansi_code_page.h"
-#include "core/platform/atomic_file.h"
-#include "core/platform/window_fit.h"
 #include "editor/eventscript/found_lines_list.h"
 #include "editor/eventscript/offset_bar.h"
 #include "editor/eventscript/offset_margin_view.h"

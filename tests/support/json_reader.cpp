@@ -1,6 +1,6 @@
 #include "support/json_reader.h"
 
-#include "core/platform/utf8.h"
+#include "core/base/utf8.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // unpack, pack, put, diff and text over a small event file made with the
 // sample list folder's one instruction, DisplayMessage (opcode 10).
 
-#include "core/platform/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "tool_fixture.h"
 
 #include <cerrno>

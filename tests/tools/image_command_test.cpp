@@ -1,7 +1,7 @@
 // margrove-lists image list, get and put on images that xorriso made: the
 // listing's lines against xorriso's, cue sheets, standard input and output,
 // wrong calls, and an image the user may not write.
-#include "core/platform/exclusive_lock.h"
+#include "core/files/exclusive_lock.h"
 #include "support/other_user.h"
 #include "tests/core/discimage/test_images.h"
 #include "tool_fixture.h"

@@ -3,8 +3,8 @@
 // into the changed image byte for byte and back; an apply stopped between
 // two writes is finished by the same command; another writer is waited for.
 #include "core/discimage/image_error.h"
+#include "core/files/exclusive_lock.h"
 #include "core/patch/patch_apply.h"
-#include "core/platform/exclusive_lock.h"
 #include "tests/core/discimage/test_images.h"
 #include "tool_fixture.h"
 

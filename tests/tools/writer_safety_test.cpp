@@ -2,8 +2,8 @@
 // the same time, links that change during a run, folders that an interrupted
 // unpack left behind, files of other owners and with other names.
 
-#include "core/platform/atomic_file.h"
-#include "core/platform/exclusive_lock.h"
+#include "core/files/atomic_file.h"
+#include "core/files/exclusive_lock.h"
 #include "support/file_flags.h"
 #include "support/other_user.h"
 #include "tool_fixture.h"

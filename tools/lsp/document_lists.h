@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/files/change_watch.h"
 #include "core/langserv/script_language.h"
-#include "core/platform/change_watch.h"
 
 #include <cstddef>
 #include <map>

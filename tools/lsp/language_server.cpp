@@ -1,5 +1,6 @@
-#include "tools/language_server.h"
+#include "tools/lsp/language_server.h"
 
+#include "core/base/escaped_name.h"
 #include "core/langserv/closest_names.h"
 #include "core/langserv/completion_items.h"
 #include "core/langserv/document_diagnostics.h"
@@ -9,10 +10,9 @@
 #include "core/langserv/semantic_tokens.h"
 #include "core/langserv/signature_help.h"
 #include "core/platform/ansi_code_page.h"
-#include "core/platform/escaped_name.h"
 #include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
-#include "tools/lsp_message_parts.h"
+#include "tools/lsp/lsp_message_parts.h"
 
 #include <array>
 #include <set>

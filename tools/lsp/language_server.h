@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/langserv/script_document.h"
-#include "tools/document_lists.h"
+#include "tools/lsp/document_lists.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "tools/commands.h"
-#include "tools/language_server.h"
-#include "tools/lsp_framing.h"
+#include "tools/lsp/language_server.h"
+#include "tools/lsp/lsp_framing.h"
 #include "tools/shared_options.h"
 
 #include <cerrno>

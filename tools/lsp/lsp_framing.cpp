@@ -1,6 +1,6 @@
-#include "tools/lsp_framing.h"
+#include "tools/lsp/lsp_framing.h"
 
-#include "core/platform/ascii_case.h"
+#include "core/base/ascii_case.h"
 
 #include <charconv>
 

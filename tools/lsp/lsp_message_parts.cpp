@@ -1,4 +1,4 @@
-#include "tools/lsp_message_parts.h"
+#include "tools/lsp/lsp_message_parts.h"
 
 #include <cmath>
 

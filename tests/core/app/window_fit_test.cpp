@@ -1,4 +1,4 @@
-#include "core/platform/window_fit.h"
+#include "core/app/window_fit.h"
 
 #include <gtest/gtest.h>
 

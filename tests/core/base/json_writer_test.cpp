@@ -1,4 +1,4 @@
-#include "core/platform/json_writer.h"
+#include "core/base/json_writer.h"
 #include "support/json_reader.h"
 
 #include <gtest/gtest.h>

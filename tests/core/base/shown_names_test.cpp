@@ -1,7 +1,7 @@
 // Names from a file as messages show them, typed back, and long lists of
 // them cut.
-#include "core/platform/escaped_name.h"
-#include "core/platform/listed_names.h"
+#include "core/base/escaped_name.h"
+#include "core/base/listed_names.h"
 
 #include <gtest/gtest.h>
 

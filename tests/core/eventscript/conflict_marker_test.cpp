@@ -1,7 +1,7 @@
+#include "core/base/utf8.h"
 #include "core/eventscript/conflict_marker.h"
 #include "core/eventscript/script_decoder.h"
 #include "core/eventscript/script_encoder.h"
-#include "core/platform/utf8.h"
 #include "generators/script_tables.h"
 
 #include <gtest/gtest.h>

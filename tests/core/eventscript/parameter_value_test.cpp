@@ -1,5 +1,5 @@
+#include "core/base/utf8.h"
 #include "core/eventscript/parameter_value.h"
-#include "core/platform/utf8.h"
 
 #include <gtest/gtest.h>
 

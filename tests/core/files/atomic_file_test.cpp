@@ -1,7 +1,7 @@
 // The atomic write says why it failed, and a signal in the middle of a write
 // leaves no temporary file behind.
 
-#include "core/platform/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "core/platform/change_watch.h"
+#include "core/files/change_watch.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>

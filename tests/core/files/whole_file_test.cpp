@@ -1,5 +1,5 @@
-#include "core/platform/atomic_file.h"
-#include "core/platform/whole_file.h"
+#include "core/files/atomic_file.h"
+#include "core/files/whole_file.h"
 #include "support/open_descriptors.h"
 #include "support/temp_folder.h"
 

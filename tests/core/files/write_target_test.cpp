@@ -1,9 +1,9 @@
 // A write target is never one of its command's inputs, however it is spelt,
 // and what would stop its replacement is found before anything is written.
 
-#include "core/platform/atomic_file.h"
-#include "core/platform/refusal.h"
-#include "core/platform/write_target.h"
+#include "core/base/refusal.h"
+#include "core/files/atomic_file.h"
+#include "core/files/write_target.h"
 #include "support/file_flags.h"
 #include "support/other_user.h"
 #include "support/temp_folder.h"

@@ -2,9 +2,9 @@
 // image gives (applied, already applied, refused with the reason), the
 // validation block and the image size, growth past the end, undo, spans of
 // up to 1 MiB, and an apply stopped between two writes, then run again.
+#include "core/base/refusal.h"
 #include "core/discimage/image_error.h"
 #include "core/patch/patch_apply.h"
-#include "core/platform/refusal.h"
 #include "ppf_bytes.h"
 #include "support/temp_folder.h"
 #include "tests/core/discimage/test_images.h"

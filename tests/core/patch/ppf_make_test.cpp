@@ -1,10 +1,10 @@
 // Making a PPF 3.0 patch from two byte strings: where records start and end,
 // their undo data, the validation block, the longer file, chunk boundaries,
 // and what is refused; each made patch is read back by the reader.
+#include "core/base/refusal.h"
 #include "core/discimage/byte_source.h"
 #include "core/patch/ppf_make.h"
 #include "core/patch/ppf_patch.h"
-#include "core/platform/refusal.h"
 #include "ppf_bytes.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The PPF reader on files written out by hand: the header of each version,
 // records with and without undo data, FILE_ID.DIZ, every refusal; and the
 // records joined into runs.
+#include "core/base/refusal.h"
 #include "core/patch/patch_runs.h"
 #include "core/patch/ppf_patch.h"
-#include "core/platform/refusal.h"
 #include "ppf_bytes.h"
 
 #include <gtest/gtest.h>

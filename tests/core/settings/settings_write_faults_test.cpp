@@ -4,7 +4,7 @@
 // atomic write's seam, and the file system's own refusals are made real: a
 // full disk, a read-only file and folder, a folder in the file's place.
 
-#include "core/platform/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "core/platform/error_text.h"
 #include "core/platform/ini_file.h"
 #include "core/platform/ini_text.h"

@@ -1,6 +1,6 @@
 #include "support/temp_folder.h"
 #include "tests/tools/tool_fixture.h"
-#include "tools/document_lists.h"
+#include "tools/lsp/document_lists.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/tools/tool_fixture.h"
-#include "tools/language_server.h"
-#include "tools/lsp_framing.h"
+#include "tools/lsp/language_server.h"
+#include "tools/lsp/lsp_framing.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
