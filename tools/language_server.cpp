@@ -1,15 +1,19 @@
 #include "tools/language_server.h"
 
+#include "core/eventscript/event_file_text.h"
 #include "core/langserv/closest_names.h"
 #include "core/langserv/completion_items.h"
 #include "core/langserv/document_diagnostics.h"
 #include "core/langserv/document_uri.h"
 #include "core/langserv/hover_help.h"
 #include "core/langserv/inlay_hints.h"
+#include "core/langserv/reference_target.h"
 #include "core/langserv/semantic_tokens.h"
 #include "core/langserv/signature_help.h"
 #include "core/platform/ansi_code_page.h"
+#include "core/platform/ascii_case.h"
 #include "core/platform/escaped_name.h"
+#include "core/platform/path_names.h"
 #include "core/reflists/reference_tables.h"
 #include "tools/commands.h"
 #include "tools/lsp_message_parts.h"
@@ -138,6 +142,9 @@ const LanguageServer::Method* LanguageServer::methodNamed(std::string_view name)
                  Method{"textDocument/inlayHint", &LanguageServer::inlayHints},
                  Method{"textDocument/semanticTokens/full", &LanguageServer::semanticTokens},
                  Method{"textDocument/codeAction", &LanguageServer::codeActions},
+                 Method{"textDocument/references", &LanguageServer::references},
+                 Method{"textDocument/documentHighlight", &LanguageServer::documentHighlights},
+                 Method{"workspace/symbol", &LanguageServer::workspaceSymbols},
                  Method{"exit", nullptr, &LanguageServer::exit, false},
                  Method{"textDocument/didOpen", nullptr, &LanguageServer::open},
                  Method{"textDocument/didChange", nullptr, &LanguageServer::change},
@@ -258,7 +265,10 @@ json LanguageServer::initialize(const json& params) {
           {"semanticTokensProvider",
            {{"legend", {{"tokenTypes", tokenTypes}, {"tokenModifiers", json::array()}}},
             {"full", true}}},
-          {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+          {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+          {"referencesProvider", true},
+          {"documentHighlightProvider", true},
+          {"workspaceSymbolProvider", true}}},
         {"serverInfo", {{"name", ToolName}, {"version", MARGROVE_VERSION}}},
     };
 }
@@ -276,11 +286,17 @@ void LanguageServer::open(const json& params) {
     DocumentLists lists = lists_.listsFor(named.path, {}, reloaded);
     const std::shared_ptr<const ScriptLanguage> language =
         lists.language ? lists.language : noLanguage();
-    OpenDocument document{named.path, {}, ScriptDocument(text, language)};
+    OpenDocument document{named.path, {}, ScriptDocument(text, language), {}, {}, {}};
+    if (named.path)
+        document.workspace = workspaceFolder(*named.path);
     documents_.erase(uri);
     auto& opened = documents_.emplace(uri, std::move(document)).first->second;
     refreshLists(uri, opened, reloaded);
     releaseUnusedLists();
+    // The workspace's files are read and indexed now, not at the first request.
+    if (opened.workspace)
+        workspaces_.try_emplace(*opened.workspace, *opened.workspace)
+            .first->second.update(opened.lists.language);
     publishDiagnostics(uri, opened);
 }
 
@@ -310,6 +326,7 @@ void LanguageServer::change(const json& params) {
                                     *edit.text, encoding_);
         else
             document.script.setText(*edit.text);
+    document.index.reset();
     refreshLists(uri, document, false);
     releaseUnusedLists();
     publishDiagnostics(uri, document);
@@ -317,8 +334,14 @@ void LanguageServer::change(const json& params) {
 
 void LanguageServer::close(const json& params) {
     const std::string uri = documentUri(params);
-    if (documents_.erase(uri) == 0)
+    const auto found = documents_.find(uri);
+    if (found == documents_.end())
         return log(escapedName(uri) + ": a close of a document that is not open, ignored");
+    const std::optional<std::string> workspace = found->second.workspace;
+    documents_.erase(found);
+    // A workspace without open documents keeps only its list of records.
+    if (workspace && !workspaceLanguage(*workspace))
+        workspaces_.at(*workspace).update(nullptr);
     releaseUnusedLists();
     // The client drops the closed document's diagnostics only when told.
     sendDiagnostics(uri, json::array());
@@ -518,6 +541,143 @@ json LanguageServer::codeActions(const json& params) {
               {{"changes",
                 {{uri, {{{"range", rangeJson(fix.range)}, {"newText", fix.replacement}}}}}}}}});
     return actions;
+}
+
+std::optional<LanguageServer::SearchTarget> LanguageServer::searchTarget(const json& params) {
+    OpenDocument* document = served(params);
+    if (!document)
+        return std::nullopt;
+    std::optional<SearchQuery> query = referenceQuery(
+        document->script, positionIn(params, *document, params.at("position")), encoding_);
+    if (!query)
+        return std::nullopt;
+    return SearchTarget{*document, QuerySet({std::move(*query)})};
+}
+
+std::vector<ScriptHit> LanguageServer::hitsIn(OpenDocument& document,
+                                              const std::shared_ptr<const ScriptLanguage>& language,
+                                              const QuerySet& queries) {
+    if (!document.index || document.indexedWith != language) {
+        document.index.emplace(language->queries, document.script.text());
+        document.indexedWith = language;
+    }
+    return document.index->search(language->queries, queries);
+}
+
+std::shared_ptr<const ScriptLanguage>
+LanguageServer::workspaceLanguage(const std::string& folder) const {
+    for (const auto& [uri, document] : documents_)
+        if (document.workspace == folder && document.lists.language)
+            return document.lists.language;
+    return nullptr;
+}
+
+std::map<std::size_t, std::pair<const std::string*, LanguageServer::OpenDocument*>>
+LanguageServer::openRecords(const WorkspaceScripts& workspace) {
+    std::map<std::size_t, std::pair<const std::string*, OpenDocument*>> open;
+    for (auto& [uri, document] : documents_)
+        if (document.path && folderOf(*document.path) == workspace.folder())
+            if (const std::optional<std::size_t> index = recordFileIndex(baseName(*document.path)))
+                open[*index] = {&uri, &document};
+    return open;
+}
+
+namespace {
+
+// Whether the text starts with a byte-order mark, which a hit's first line skips.
+bool startsWithMark(std::string_view text) {
+    return text.starts_with("\xEF\xBB\xBF");
+}
+
+} // namespace
+
+json LanguageServer::references(const json& params) {
+    std::optional<SearchTarget> target = searchTarget(params);
+    if (!target)
+        return nullptr;
+    OpenDocument* document = &target->document;
+    const QuerySet* queries = &target->queries;
+    const std::shared_ptr<const ScriptLanguage>& language = document->lists.language;
+    json locations = json::array();
+    const auto add = [&](const std::string& uri, const std::vector<ScriptHit>& hits, bool mark) {
+        for (const ScriptHit& hit : hits)
+            locations.push_back(
+                {{"uri", uri},
+                 {"range", rangeJson(hitRange(hit, mark && hit.line == 1, encoding_))}});
+    };
+    const auto addOpen = [&](const std::string& uri, OpenDocument& open) {
+        const std::vector<ScriptHit> hits = hitsIn(open, language, *queries);
+        add(uri, hits, startsWithMark(open.index->text()));
+    };
+    const std::string uri = documentUri(params);
+    if (!document->workspace) {
+        addOpen(uri, *document);
+        return locations;
+    }
+    WorkspaceScripts& workspace = workspaces_.at(*document->workspace);
+    workspace.update(language);
+    // Open files in their unsaved text, the others as they stand on disk.
+    auto open = openRecords(workspace);
+    bool searchedItself = false;
+    for (const WorkspaceScripts::Record& record : workspace.records()) {
+        const auto found = open.find(record.index);
+        if (found != open.end()) {
+            searchedItself = searchedItself || found->second.second == document;
+            addOpen(*found->second.first, *found->second.second);
+            open.erase(found);
+        } else if (record.script) {
+            add(fileUri(record.path), record.script->search(language->queries, *queries),
+                startsWithMark(record.script->text()));
+        }
+    }
+    // Records open in the client that are not on disk, and the document
+    // itself when it is no record of the workspace.
+    for (auto& [index, opened] : open) {
+        searchedItself = searchedItself || opened.second == document;
+        addOpen(*opened.first, *opened.second);
+    }
+    if (!searchedItself)
+        addOpen(uri, *document);
+    return locations;
+}
+
+json LanguageServer::documentHighlights(const json& params) {
+    std::optional<SearchTarget> target = searchTarget(params);
+    if (!target)
+        return nullptr;
+    OpenDocument& document = target->document;
+    json highlights = json::array();
+    const std::vector<ScriptHit> hits = hitsIn(document, document.lists.language, target->queries);
+    const bool mark = startsWithMark(document.index->text());
+    for (const ScriptHit& hit : hits)
+        highlights.push_back(
+            {{"range", rangeJson(hitRange(hit, mark && hit.line == 1, encoding_))}, {"kind", 2}});
+    return highlights;
+}
+
+json LanguageServer::workspaceSymbols(const json& params) {
+    std::string query = params.at("query").get<std::string>();
+    lowerCaseAscii(query);
+    json symbols = json::array();
+    const json start = positionJson({0, 0});
+    for (auto& [folder, workspace] : workspaces_) {
+        workspace.update(workspaceLanguage(folder));
+        const auto open = openRecords(workspace);
+        for (const WorkspaceScripts::Record& record : workspace.records()) {
+            std::string name = record.label;
+            lowerCaseAscii(name);
+            if (name.find(query) == std::string::npos)
+                continue;
+            const auto found = open.find(record.index);
+            symbols.push_back(
+                {{"name", record.label},
+                 {"kind", 24},
+                 {"location",
+                  {{"uri", found != open.end() ? *found->second.first : fileUri(record.path)},
+                   {"range", {{"start", start}, {"end", start}}}}}});
+        }
+    }
+    return symbols;
 }
 
 LanguageServer::RequestedPosition LanguageServer::requestedPosition(const json& position) {

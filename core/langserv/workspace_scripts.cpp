@@ -1,0 +1,112 @@
+#include "core/langserv/workspace_scripts.h"
+
+#include "core/eventscript/event_file_text.h"
+#include "core/platform/open_folder.h"
+#include "core/platform/path_names.h"
+#include "core/platform/utf8.h"
+#include "core/platform/whole_file.h"
+
+#include <algorithm>
+#include <map>
+#include <sys/stat.h>
+
+namespace margrove {
+
+namespace {
+
+// Larger files are no record's script, and are searched as empty.
+constexpr std::size_t MaxScriptBytes = 16 * 1024 * 1024;
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+std::string workspaceFolder(const std::string& documentPath) {
+    const std::string own = folderOf(documentPath);
+    for (std::string folder = own;; folder = folderOf(folder)) {
+        if (exists(pathIn(folder, PlatformFileName)))
+            return folder;
+        if (folder == "/" || folder == ".")
+            return own;
+    }
+}
+
+WorkspaceScripts::WorkspaceScripts(std::string folder) : folder_(std::move(folder)) {}
+
+void WorkspaceScripts::update(std::shared_ptr<const ScriptLanguage> language) {
+    const bool look = !watch_ || watch_->mayHaveChanged();
+    if (look) {
+        // A new watch each time, so that a folder removed and made again
+        // (a checkout) is still watched; made before the folder is read, so
+        // that no change after the reading goes unseen.
+        const std::string paths[] = {folder_};
+        watch_ = std::make_unique<ChangeWatch>(paths);
+        listFiles();
+    }
+    if (language != language_) {
+        language_ = std::move(language);
+        if (language_) {
+            eventNames_.clear();
+            for (const std::string& name : language_->tables->EventNames)
+                eventNames_.push_back(utf16ToUtf8(language_->codePage.toWide(name)));
+        }
+        for (Record& record : records_) {
+            record.script.reset();
+            record.label = labelOf(record.index);
+        }
+        allRead_ = false;
+    }
+    if (language_ && (look || !allRead_))
+        readChanged(look);
+}
+
+void WorkspaceScripts::listFiles() {
+    const OpenFolder open(folder_);
+    int error = open.error();
+    std::vector<std::string> names;
+    if (error == 0)
+        names = entryNames(open, error);
+    std::map<std::size_t, Record> kept;
+    for (Record& record : records_)
+        kept.emplace(record.index, std::move(record));
+    records_.clear();
+    for (const std::string& name : names) {
+        const std::optional<std::size_t> index = recordFileIndex(name);
+        if (!index)
+            continue;
+        const auto found = kept.find(*index);
+        if (found != kept.end()) {
+            records_.push_back(std::move(found->second));
+            continue;
+        }
+        records_.push_back({*index, name, pathIn(folder_, name), labelOf(*index), {}, {}, false});
+        allRead_ = false;
+    }
+    std::ranges::sort(records_, {}, &Record::index);
+}
+
+void WorkspaceScripts::readChanged(bool looked) {
+    const OpenFolder open(folder_);
+    for (Record& record : records_) {
+        if (record.script && !looked)
+            continue;
+        const std::optional<FileStamp> stamp = fileStampIn(open, record.name);
+        if (record.script && !record.unreadable && stamp == record.stamp)
+            continue;
+        WholeFile file = readWholeFile(record.path, MaxScriptBytes);
+        record.stamp = stamp;
+        record.unreadable = file.error != 0;
+        record.script.emplace(language_->queries,
+                              record.unreadable ? std::string() : std::move(file.bytes));
+    }
+    allRead_ = true;
+}
+
+std::string WorkspaceScripts::labelOf(std::size_t index) const {
+    return recordLabel(index, index < eventNames_.size() ? eventNames_[index] : std::string());
+}
+
+} // namespace margrove
