@@ -626,8 +626,9 @@ json LanguageServer::references(const json& params) {
             addOpen(*found->second.first, *found->second.second);
             open.erase(found);
         } else if (record.script) {
-            add(fileUri(record.path), record.script->search(language->queries, *queries),
-                startsWithMark(record.script->text()));
+            const std::vector<ScriptHit> hits = record.script->search(language->queries, *queries);
+            if (!hits.empty())
+                add(fileUri(record.path), hits, startsWithMark(record.script->text()));
         }
     }
     // Records open in the client that are not on disk, and the document
