@@ -7,6 +7,7 @@
 #include "core/platform/whole_file.h"
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <sys/stat.h>
 
@@ -16,6 +17,16 @@ namespace {
 
 // Larger files are no record's script, and are searched as empty.
 constexpr std::size_t MaxScriptBytes = 16 * 1024 * 1024;
+
+// How far a file's time may trail the clock: file systems stamp with a
+// coarse clock, and some (FAT) in steps of two seconds.
+constexpr std::int64_t RacyNanoseconds = 2'000'000'000;
+
+std::int64_t nowNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
 
 bool exists(const std::string& path) {
     struct stat info {};
@@ -82,7 +93,8 @@ void WorkspaceScripts::listFiles() {
             records_.push_back(std::move(found->second));
             continue;
         }
-        records_.push_back({*index, name, pathIn(folder_, name), labelOf(*index), {}, {}, false});
+        records_.push_back(
+            {*index, name, pathIn(folder_, name), labelOf(*index), {}, {}, false, false});
         allRead_ = false;
     }
     std::ranges::sort(records_, {}, &Record::index);
@@ -94,13 +106,19 @@ void WorkspaceScripts::readChanged(bool looked) {
         if (record.script && !looked)
             continue;
         const std::optional<FileStamp> stamp = fileStampIn(open, record.name);
-        if (record.script && !record.unreadable && stamp == record.stamp)
+        if (record.script && !record.unreadable && !record.racy && stamp == record.stamp)
             continue;
+        const std::int64_t readAt = nowNanoseconds();
         WholeFile file = readWholeFile(record.path, MaxScriptBytes);
+        const bool unreadable = file.error != 0;
         record.stamp = stamp;
-        record.unreadable = file.error != 0;
+        record.racy = stamp && stamp->modifiedNanoseconds >= readAt - RacyNanoseconds;
+        if (record.script && !record.unreadable && !unreadable &&
+            file.bytes == record.script->text())
+            continue;
+        record.unreadable = unreadable;
         record.script.emplace(language_->queries,
-                              record.unreadable ? std::string() : std::move(file.bytes));
+                              unreadable ? std::string() : std::move(file.bytes));
     }
     allRead_ = true;
 }

@@ -34,6 +34,10 @@ public:
         std::optional<ScriptIndex> script;
         std::optional<FileStamp> stamp;
         bool unreadable = false;
+        // Changed so shortly before it was read that a change made just after
+        // may have left the same stamp: read again, whatever the stamp, at the
+        // next change in the folder (as git treats a racily clean file).
+        bool racy = false;
     };
 
     explicit WorkspaceScripts(std::string folder);
