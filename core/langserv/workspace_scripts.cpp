@@ -72,6 +72,11 @@ void WorkspaceScripts::update(std::shared_ptr<const ScriptLanguage> language) {
     }
     if (language_ && (look || !allRead_))
         readChanged(look);
+    // Without a language nothing is kept that a change could make stale: the
+    // list is read again when asked for, and no watch holds a descriptor for
+    // a workspace that no document uses.
+    if (!language_)
+        watch_.reset();
 }
 
 void WorkspaceScripts::listFiles() {

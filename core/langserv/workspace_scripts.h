@@ -47,7 +47,8 @@ public:
     // Brings the records up to the folder: its list of record files when the
     // watch saw a change, and with language each file that changed read and
     // indexed again (every file, for a language other than the last). Without
-    // a language the indexes are freed and only the list is kept.
+    // a language the indexes and the watch are freed, and each update reads
+    // the list again.
     void update(std::shared_ptr<const ScriptLanguage> language);
 
     // The record files, in record order.
