@@ -142,7 +142,8 @@ const LanguageServer::Method* LanguageServer::methodNamed(std::string_view name)
                  Method{"textDocument/inlayHint", &LanguageServer::inlayHints},
                  Method{"textDocument/semanticTokens/full", &LanguageServer::semanticTokens},
                  Method{"textDocument/codeAction", &LanguageServer::codeActions},
-                 Method{"textDocument/references", &LanguageServer::references},
+                 Method{"textDocument/references", nullptr, nullptr, true,
+                        &LanguageServer::references},
                  Method{"textDocument/documentHighlight", &LanguageServer::documentHighlights},
                  Method{"workspace/symbol", &LanguageServer::workspaceSymbols},
                  Method{"exit", nullptr, &LanguageServer::exit, false},
@@ -197,11 +198,18 @@ void LanguageServer::handleRequest(const Queued& queued, const std::string& meth
     if (initialized_ && method == "initialize")
         return sendError(id, InvalidRequest, "the server is already initialized");
     const Method* known = methodNamed(method);
-    if (!known || !known->request)
+    if (!known || !(known->request || known->writtenRequest))
         return sendError(id, MethodNotFound, "unknown method " + method);
     if (known->takesParams && !params.is_object())
         return sendError(id, InvalidParams, "invalid parameters: the params are no object");
     try {
+        if (known->writtenRequest) {
+            // Members in nlohmann's (sorted) order, as send writes them.
+            const std::string result = (this->*known->writtenRequest)(params);
+            send_(R"({"id":)" + id.dump(-1, ' ', false, json::error_handler_t::replace) +
+                  R"(,"jsonrpc":"2.0","result":)" + result + "}");
+            return;
+        }
         json result = (this->*known->request)(params);
         send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
     } catch (const json::exception& error) {
@@ -591,19 +599,28 @@ bool startsWithMark(std::string_view text) {
 
 } // namespace
 
-json LanguageServer::references(const json& params) {
+std::string LanguageServer::references(const json& params) {
     std::optional<SearchTarget> target = searchTarget(params);
     if (!target)
-        return nullptr;
+        return "null";
     OpenDocument* document = &target->document;
     const QuerySet* queries = &target->queries;
     const std::shared_ptr<const ScriptLanguage>& language = document->lists.language;
-    json locations = json::array();
+    // Written out rather than built as JSON values, since a name may be used
+    // on thousands of lines: the text nlohmann would write, members sorted.
+    std::string locations = "[";
     const auto add = [&](const std::string& uri, const std::vector<ScriptHit>& hits, bool mark) {
-        for (const ScriptHit& hit : hits)
-            locations.push_back(
-                {{"uri", uri},
-                 {"range", rangeJson(hitRange(hit, mark && hit.line == 1, encoding_))}});
+        const std::string uriText =
+            json(uri).dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+        for (const ScriptHit& hit : hits) {
+            const TextRange range = hitRange(hit, mark && hit.line == 1, encoding_);
+            const std::string line = std::to_string(range.start.line);
+            locations += (locations.size() > 1 ? R"(,{"range":{"end":{"character":)"
+                                               : R"({"range":{"end":{"character":)") +
+                         std::to_string(range.end.character) + R"(,"line":)" + line +
+                         R"(},"start":{"character":)" + std::to_string(range.start.character) +
+                         R"(,"line":)" + line + R"(}},"uri":)" + uriText;
+        }
     };
     const auto addOpen = [&](const std::string& uri, OpenDocument& open) {
         const std::vector<ScriptHit> hits = hitsIn(open, language, *queries);
@@ -612,7 +629,7 @@ json LanguageServer::references(const json& params) {
     const std::string uri = documentUri(params);
     if (!document->workspace) {
         addOpen(uri, *document);
-        return locations;
+        return locations + "]";
     }
     WorkspaceScripts& workspace = workspaces_.at(*document->workspace);
     workspace.update(language);
@@ -639,7 +656,7 @@ json LanguageServer::references(const json& params) {
     }
     if (!searchedItself)
         addOpen(uri, *document);
-    return locations;
+    return locations + "]";
 }
 
 json LanguageServer::documentHighlights(const json& params) {

@@ -47,6 +47,8 @@ private:
         nlohmann::json (LanguageServer::*request)(const nlohmann::json& params) = nullptr;
         void (LanguageServer::*notification)(const nlohmann::json& params) = nullptr;
         bool takesParams = true; // false: any params are ignored
+        // A request whose result may be long, written as JSON text at once.
+        std::string (LanguageServer::*writtenRequest)(const nlohmann::json& params) = nullptr;
     };
     static const Method* methodNamed(std::string_view name);
     struct OpenDocument {
@@ -85,7 +87,7 @@ private:
     nlohmann::json inlayHints(const nlohmann::json& params);
     nlohmann::json semanticTokens(const nlohmann::json& params);
     nlohmann::json codeActions(const nlohmann::json& params);
-    nlohmann::json references(const nlohmann::json& params);
+    std::string references(const nlohmann::json& params);
     nlohmann::json documentHighlights(const nlohmann::json& params);
     nlohmann::json workspaceSymbols(const nlohmann::json& params);
 
