@@ -590,30 +590,22 @@ LanguageServer::openRecords(const WorkspaceScripts& workspace) {
     return open;
 }
 
-namespace {
-
-// Whether the text starts with a byte-order mark, which a hit's first line skips.
-bool startsWithMark(std::string_view text) {
-    return text.starts_with("\xEF\xBB\xBF");
-}
-
-} // namespace
-
 std::string LanguageServer::references(const json& params) {
     std::optional<SearchTarget> target = searchTarget(params);
     if (!target)
         return "null";
-    OpenDocument* document = &target->document;
-    const QuerySet* queries = &target->queries;
-    const std::shared_ptr<const ScriptLanguage>& language = document->lists.language;
+    OpenDocument& document = target->document;
+    const QuerySet& queries = target->queries;
+    const std::shared_ptr<const ScriptLanguage>& language = document.lists.language;
     // Written out rather than built as JSON values, since a name may be used
     // on thousands of lines: the text nlohmann would write, members sorted.
     std::string locations = "[";
-    const auto add = [&](const std::string& uri, const std::vector<ScriptHit>& hits, bool mark) {
+    const auto add = [&](const std::string& uri, const std::vector<ScriptHit>& hits,
+                         std::string_view searched) {
         const std::string uriText =
             json(uri).dump(-1, ' ', false, json::error_handler_t::replace) + "}";
         for (const ScriptHit& hit : hits) {
-            const TextRange range = hitRange(hit, mark && hit.line == 1, encoding_);
+            const TextRange range = hitRange(hit, searched, encoding_);
             const std::string line = std::to_string(range.start.line);
             locations += (locations.size() > 1 ? R"(,{"range":{"end":{"character":)"
                                                : R"({"range":{"end":{"character":)") +
@@ -623,15 +615,15 @@ std::string LanguageServer::references(const json& params) {
         }
     };
     const auto addOpen = [&](const std::string& uri, OpenDocument& open) {
-        const std::vector<ScriptHit> hits = hitsIn(open, language, *queries);
-        add(uri, hits, startsWithMark(open.index->text()));
+        const std::vector<ScriptHit> hits = hitsIn(open, language, queries);
+        add(uri, hits, open.index->text());
     };
     const std::string uri = documentUri(params);
-    if (!document->workspace) {
-        addOpen(uri, *document);
+    if (!document.workspace) {
+        addOpen(uri, document);
         return locations + "]";
     }
-    WorkspaceScripts& workspace = workspaces_.at(*document->workspace);
+    WorkspaceScripts& workspace = workspaces_.at(*document.workspace);
     workspace.update(language);
     // Open files in their unsaved text, the others as they stand on disk.
     auto open = openRecords(workspace);
@@ -639,23 +631,23 @@ std::string LanguageServer::references(const json& params) {
     for (const WorkspaceScripts::Record& record : workspace.records()) {
         const auto found = open.find(record.index);
         if (found != open.end()) {
-            searchedItself = searchedItself || found->second.second == document;
+            searchedItself = searchedItself || found->second.second == &document;
             addOpen(*found->second.first, *found->second.second);
             open.erase(found);
         } else if (record.script) {
-            const std::vector<ScriptHit> hits = record.script->search(language->queries, *queries);
+            const std::vector<ScriptHit> hits = record.script->search(language->queries, queries);
             if (!hits.empty())
-                add(fileUri(record.path), hits, startsWithMark(record.script->text()));
+                add(fileUri(record.path), hits, record.script->text());
         }
     }
     // Records open in the client that are not on disk, and the document
     // itself when it is no record of the workspace.
     for (auto& [index, opened] : open) {
-        searchedItself = searchedItself || opened.second == document;
+        searchedItself = searchedItself || opened.second == &document;
         addOpen(*opened.first, *opened.second);
     }
     if (!searchedItself)
-        addOpen(uri, *document);
+        addOpen(uri, document);
     return locations + "]";
 }
 
@@ -666,10 +658,9 @@ json LanguageServer::documentHighlights(const json& params) {
     OpenDocument& document = target->document;
     json highlights = json::array();
     const std::vector<ScriptHit> hits = hitsIn(document, document.lists.language, target->queries);
-    const bool mark = startsWithMark(document.index->text());
     for (const ScriptHit& hit : hits)
         highlights.push_back(
-            {{"range", rangeJson(hitRange(hit, mark && hit.line == 1, encoding_))}, {"kind", 2}});
+            {{"range", rangeJson(hitRange(hit, document.index->text(), encoding_))}, {"kind", 2}});
     return highlights;
 }
 

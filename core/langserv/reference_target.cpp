@@ -30,12 +30,13 @@ std::optional<SearchQuery> referenceQuery(const ScriptDocument& document, TextPo
     return std::nullopt;
 }
 
-TextRange hitRange(const ScriptHit& hit, bool afterMark, PositionEncoding encoding) {
+TextRange hitRange(const ScriptHit& hit, std::string_view searched, PositionEncoding encoding) {
     const std::u16string line = utf8ToUtf16(hit.text);
     const ScriptLineParts parts = scriptLineParts(line);
     LineSpan span = parts.name;
     if (hit.slot && *hit.slot < parts.values.size())
         span = parts.values[*hit.slot];
+    const bool afterMark = hit.line == 1 && searched.starts_with("\xEF\xBB\xBF");
     const std::size_t mark = !afterMark ? 0 : encoding == PositionEncoding::Utf8 ? 3 : 1;
     const std::size_t row = hit.line - 1;
     return {{row, mark + characterOf(line, span.begin, encoding)},

@@ -16,9 +16,9 @@ std::optional<SearchQuery> referenceQuery(const ScriptDocument& document, TextPo
                                           PositionEncoding encoding);
 
 // Where a hit's instruction name, or its matched value, stands in a client's
-// positions: the line from 0, columns in encoding. afterMark: the text
-// starts with a byte-order mark that the hit's line skipped and the client
-// counts (line 1 only).
-TextRange hitRange(const ScriptHit& hit, bool afterMark, PositionEncoding encoding);
+// positions: the line from 0, columns in encoding. searched is the text the
+// hit was found in: a byte-order mark at its start, which the hit's line
+// skipped, counts in the client's columns.
+TextRange hitRange(const ScriptHit& hit, std::string_view searched, PositionEncoding encoding);
 
 } // namespace margrove
