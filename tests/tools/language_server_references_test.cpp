@@ -10,28 +10,31 @@ namespace {
 
 using nlohmann::json;
 
-// Lists of two instructions that share a parameter name in two notations:
+// Lists of instructions that share a parameter name in two notations:
 // DisplayMessage (0x10) writes its Dialog ID in hexadecimal, ChangeDialog
-// (0x11) in decimal; and the names of three events.
+// (0x11) and Café (0x12) in decimal; and the names of three events.
 class DialogLists : public testing::ListFolder {
 public:
     DialogLists() {
         writeList(0, testing::wideList({u"A"}));
         writeList(1, testing::byteList({}));
-        std::vector<std::string> parameters(0x11 * 16 + 1);
+        std::vector<std::string> parameters(0x12 * 16 + 1);
         parameters[0x10 * 16] = "Dialog ID";
         parameters[0x10 * 16 + 1] = "Speaker";
         parameters[0x11 * 16] = " dialog id ";
+        parameters[0x12 * 16] = "Dialog ID";
         writeList(2, testing::byteList(parameters));
         writeList(3, testing::byteList({}));
         std::vector<std::string> names(256);
         names[0x10] = "DisplayMessage";
         names[0x11] = "ChangeDialog";
+        names[0x12] = "Caf\xE9"; // in code page 1252, two bytes of UTF-8
         writeList(4, testing::byteList(names));
         std::string codes(4096, '\0');
         codes[0x10 * 16] = 6;     // Word (unsigned) [Hexadecimal]
         codes[0x10 * 16 + 1] = 2; // Byte (unsigned) [Hexadecimal]
         codes[0x11 * 16] = 7;     // Word (unsigned) [Decimal]
+        codes[0x12 * 16] = 3;     // Byte (unsigned) [Decimal]
         writeList(5, codes);
         writeList(6, testing::byteList({"Opening", "Market Day", "Night Raid"}));
     }
@@ -54,6 +57,8 @@ Step written(std::string file, std::optional<std::string> contents) {
 
 struct ReferencesCase {
     std::string name;
+    // The position encoding the client offers; none for UTF-16.
+    std::string encoding;
     std::vector<Step> steps;
     // The answers to the requests (messages with an id), in order. "$W/"
     // stands for the workspace folder's URI.
@@ -169,8 +174,10 @@ TEST_P(LanguageServerReferencesTest, FindsWhatTheWorkspaceHolds) {
                 answers.push_back(std::move(message));
         },
         [](const std::string&) {});
-    server.receive(
-        R"j({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"capabilities":{}}})j");
+    json capabilities = json::object();
+    if (!row.encoding.empty())
+        capabilities["general"]["positionEncodings"] = {row.encoding};
+    server.receive(message("initialize", {{"capabilities", capabilities}}, 0));
     for (const Step& step : row.steps) {
         if (!step.body.empty()) {
             server.receive(withWorkspace(step.body, uri));
@@ -196,23 +203,27 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, LanguageServerReferencesTest,
     ::testing::Values(
         ReferencesCase{"a name, in every record file",
+                       "",
                        {sent(opened("000.mgs", Record0)), sent(references(1, "000.mgs", 2, 3))},
                        {"$W/000.mgs:2:0-12 $W/001.mgs:1:0-12 $W/002.mgs:1:0-12"}},
         // Dialog ID 12 is 000C in DisplayMessage and 00012 in ChangeDialog;
         // DisplayMessage(0012, 0C) holds 18, and 12 as its Speaker.
         ReferencesCase{"a value, by the number it denotes in either notation",
+                       "",
                        {sent(opened("000.mgs", Record0)), sent(references(1, "000.mgs", 1, 16)),
                         sent(references(2, "000.mgs", 2, 15)),
                         sent(references(3, "001.mgs", 2, 16))},
                        {"$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:13-18",
                         "$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:13-18", "null"}},
         ReferencesCase{"an open file in its unsaved text",
+                       "",
                        {sent(opened("000.mgs", Record0)), sent(opened("001.mgs", Record1)),
                         sent(changed("001.mgs", "; 001\nDisplayMessage(000C, 0C)\n")),
                         sent(references(1, "000.mgs", 1, 16))},
                        {"$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:15-19"}},
         ReferencesCase{
             "a closed file changed on disk between two requests",
+            "",
             {sent(opened("000.mgs", Record0)), sent(references(1, "000.mgs", 2, 15)),
              written("002.mgs", "; 002 Night Raid\nChangeDialog(00012)\n"),
              sent(references(2, "000.mgs", 2, 15)), written("001.mgs", std::nullopt),
@@ -221,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
              "$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:13-18 $W/002.mgs:1:13-18",
              "$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/002.mgs:1:13-18 $W/003.mgs:0:13-15"}},
         ReferencesCase{"a closed document is searched on disk again",
+                       "",
                        {sent(opened("000.mgs", Record0)),
                         sent(opened("002.mgs", "ChangeDialog(12)\n")),
                         sent(references(1, "000.mgs", 2, 15)), sent(closed("002.mgs")),
@@ -229,16 +241,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "$W/002.mgs:0:13-15",
                         "$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:13-18"}},
         ReferencesCase{"conflict markers passed over, both sides found",
+                       "",
                        {written("002.mgs", "<<<<<<< A.EVT\nChangeDialog(00012)\n=======\n"
                                            "ChangeDialog(00012)\n>>>>>>> B.EVT\n"),
                         sent(opened("000.mgs", Record0)), sent(references(1, "000.mgs", 2, 3))},
                        {"$W/000.mgs:2:0-12 $W/001.mgs:1:0-12 $W/002.mgs:1:0-12 $W/002.mgs:3:0-12"}},
         ReferencesCase{"a document that is no record file is searched too",
+                       "",
                        {sent(opened("draft.mgs", "ChangeDialog(12)")),
                         sent(references(1, "draft.mgs", 0, 14))},
                        {"$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:13-18 "
                         "$W/draft.mgs:0:13-15"}},
         ReferencesCase{"a byte-order mark counts in the client's columns",
+                       "",
                        {written("003.mgs", "\xEF\xBB\xBF"
                                            "ChangeDialog(12)\n"),
                         sent(opened("draft.mgs", "\xEF\xBB\xBF"
@@ -246,18 +261,34 @@ INSTANTIATE_TEST_SUITE_P(
                         sent(references(1, "draft.mgs", 0, 15))},
                        {"$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:13-18 "
                         "$W/003.mgs:0:14-16 $W/draft.mgs:0:14-19"}},
+        ReferencesCase{"columns in UTF-8",
+                       "utf-8",
+                       {sent(opened("draft.mgs", "\xEF\xBB\xBF"
+                                                 "Caf\xC3\xA9(12)")),
+                        sent(references(1, "draft.mgs", 0, 10))},
+                       {"$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:13-18 "
+                        "$W/draft.mgs:0:9-11"}},
+        ReferencesCase{
+            "columns in UTF-32",
+            "utf-32",
+            {sent(opened("draft.mgs", "Caf\xC3\xA9(12)")), sent(references(1, "draft.mgs", 0, 6))},
+            {"$W/000.mgs:1:15-19 $W/000.mgs:2:13-18 $W/001.mgs:1:13-18 "
+             "$W/draft.mgs:0:5-7"}},
         ReferencesCase{"nothing where no name or value is",
+                       "",
                        {sent(opened("000.mgs", Record0)), sent(references(1, "000.mgs", 0, 3)),
                         sent(references(2, "000.mgs", 1, 20)),
                         sent(at(3, "textDocument/documentHighlight", "000.mgs", 9, 0))},
                        {"null", "null", "null"}},
         ReferencesCase{
             "highlights in the document alone",
+            "",
             {sent(opened("000.mgs", Record0 + "ChangeDialog(12)\n")),
              sent(at(1, "textDocument/documentHighlight", "000.mgs", 3, 3)),
              sent(at(2, "textDocument/documentHighlight", "000.mgs", 1, 17))},
             {"2:0-12 kind 2 3:0-12 kind 2", "1:15-19 kind 2 2:13-18 kind 2 3:13-15 kind 2"}},
         ReferencesCase{"workspace symbols by number or name, in any case",
+                       "",
                        {sent(opened("000.mgs", Record0)), sent(symbols(1, "")),
                         sent(symbols(2, "NIGHT")), sent(symbols(3, "001")), written("004.mgs", ""),
                         sent(closed("000.mgs")), sent(symbols(4, "00"))},
