@@ -7,9 +7,11 @@
 // medians of interleaved runs.
 
 #include "bench/bench_failure.h"
+#include "support/temp_folder.h"
 #include "tools/lsp/lsp_framing.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -97,7 +99,7 @@ public:
     }
 
     // Starts a session with the document open and its first diagnostics read.
-    bool open(const std::string& text) {
+    bool open(const std::string& text, const std::string& uri = Uri) {
         send({{"jsonrpc", "2.0"},
               {"id", 0},
               {"method", "initialize"},
@@ -106,8 +108,23 @@ public:
               {"method", "textDocument/didOpen"},
               {"params",
                {{"textDocument",
-                 {{"uri", Uri}, {"languageId", "margrove"}, {"version", 1}, {"text", text}}}}}});
+                 {{"uri", uri}, {"languageId", "margrove"}, {"version", 1}, {"text", text}}}}}});
         return awaitDiagnostics();
+    }
+
+    // Sends a request and reads until its answer, which it gives; null when
+    // the server ends first.
+    json ask(int id, const std::string& method, const json& params) {
+        send({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
+        json answer;
+        if (!readUntil([&](const json& message) {
+                if (message.value("id", -1) != id)
+                    return false;
+                answer = message;
+                return true;
+            }))
+            return nullptr;
+        return answer;
     }
 
     // The largest resident set the server has had, in bytes.
@@ -197,6 +214,97 @@ void BM_LspRefusedRequest(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LspRefusedRequest)->Unit(benchmark::kMicrosecond);
+
+// The sample event file unpacked into a temporary folder, as a modder's
+// workspace: 500 record scripts and platform.txt.
+class UnpackedSamples {
+public:
+    UnpackedSamples() {
+        std::string tool = MARGROVE_LISTS_TOOL, command = "unpack", lists = MARGROVE_SAMPLES_DIR,
+                    file = lists + "/TEST.EVT", target = folder();
+        char* arguments[] = {tool.data(), command.data(), lists.data(),
+                             file.data(), target.data(),  nullptr};
+        pid_t pid = -1;
+        int status = -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, arguments, environ) == 0)
+            ::waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        unpacked_ = status == 0;
+    }
+
+    bool unpacked() const { return unpacked_; }
+    std::string folder() const { return temp_.file("events"); }
+    std::string uri(const std::string& name) const { return "file://" + folder() + "/" + name; }
+    std::string read(const std::string& name) const { return temp_.read("events/" + name); }
+
+private:
+    testing::TempFolder temp_;
+    bool unpacked_ = false;
+};
+
+json referencesAt(const std::string& uri, int line, int character) {
+    return {{"textDocument", {{"uri", uri}}},
+            {"position", {{"line", line}, {"character", character}}},
+            {"context", {{"includeDeclaration", true}}}};
+}
+
+// In 000.mgs, line 2 is "ChangeMap(012,001,00)": Map ID 12 stands in 125
+// records. Line 16 is "DisplayMessage(0000,...)", and Dialog ID 0 only there
+// and on line 18.
+constexpr int MapIdLine = 2, MapIdCharacter = 11;
+constexpr int DialogIdLine = 16, DialogIdCharacter = 16;
+
+// The first references request of a session on a value, timed alone: each
+// iteration starts a server, opens 000.mgs and waits for its diagnostics, by
+// which time the workspace is indexed. Argument 0 asks for Dialog ID 0 (two
+// locations), 1 for Map ID 12 (125).
+void BM_LspReferencesFirst(benchmark::State& state) {
+    const UnpackedSamples samples;
+    if (!samples.unpacked())
+        return bench::failBenchmark(state, "the sample event file was not unpacked");
+    const std::string uri = samples.uri("000.mgs"), text = samples.read("000.mgs");
+    const bool mapId = state.range(0) == 1;
+    const json params = mapId ? referencesAt(uri, MapIdLine, MapIdCharacter)
+                              : referencesAt(uri, DialogIdLine, DialogIdCharacter);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        ServerProcess server;
+        if (!server.running() || !server.open(text, uri))
+            return bench::failBenchmark(state, "the server did not start");
+        const auto start = std::chrono::steady_clock::now();
+        const json answer = server.ask(1, "textDocument/references", params);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        found = answer.is_object() && answer["result"].is_array() ? answer["result"].size() : 0;
+    }
+    if (found != (mapId ? 125 : 2))
+        return bench::failBenchmark(state, "the value was not found where it stands");
+}
+BENCHMARK(BM_LspReferencesFirst)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same references request, for a value with two hits, again and again.
+void BM_LspReferencesRepeated(benchmark::State& state) {
+    const UnpackedSamples samples;
+    if (!samples.unpacked())
+        return bench::failBenchmark(state, "the sample event file was not unpacked");
+    const std::string uri = samples.uri("000.mgs");
+    ServerProcess server;
+    if (!server.running() || !server.open(samples.read("000.mgs"), uri))
+        return bench::failBenchmark(state, "the server did not start");
+    const json params = referencesAt(uri, DialogIdLine, DialogIdCharacter);
+    int id = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const json answer = server.ask(++id, "textDocument/references", params);
+        found = answer.is_object() && answer["result"].is_array() ? answer["result"].size() : 0;
+    }
+    if (found != 2)
+        return bench::failBenchmark(state, "Dialog ID 0 was not found twice");
+}
+BENCHMARK(BM_LspReferencesRepeated)->Unit(benchmark::kMicrosecond);
 
 // Peak memory with the 100,000-line script open, less that with one line,
 // against the long script's size.

@@ -82,6 +82,9 @@ constexpr const char* Methods[] = {"initialize",
                                    "textDocument/inlayHint",
                                    "textDocument/semanticTokens/full",
                                    "textDocument/codeAction",
+                                   "textDocument/references",
+                                   "textDocument/documentHighlight",
+                                   "workspace/symbol",
                                    "margrove/unknown"};
 
 constexpr const char* Encodings[] = {"utf-8", "utf-16", "utf-32", "utf-7"};
@@ -99,8 +102,11 @@ std::string body(FuzzedDataProvider& input) {
         message["id"] = input.ConsumeIntegralInRange<int>(0, 8);
     const json document = {{"uri", input.ConsumeBool() ? "file:///a/000.mgs" : "untitled:1"}};
     const json range = {{"start", position(input)}, {"end", position(input)}};
-    json params = {{"textDocument", document}, {"position", position(input)}, {"range", range}};
     const std::string text = input.ConsumeRandomLengthString(80);
+    json params = {{"textDocument", document},
+                   {"position", position(input)},
+                   {"range", range},
+                   {"query", text}};
     if (std::string_view(method) == "initialize")
         params = {{"capabilities",
                    {{"general",

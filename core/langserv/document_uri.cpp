@@ -59,6 +59,24 @@ std::string withoutDotSegments(std::string_view path) {
     return normal;
 }
 
+std::string fileUri(std::string_view path) {
+    constexpr std::string_view Unreserved = "-._~/";
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            Unreserved.find(c) != std::string_view::npos) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += Digits[byte >> 4];
+            uri += Digits[byte & 15];
+        }
+    }
+    return uri;
+}
+
 DocumentUri readDocumentUri(std::string_view uri) {
     for (const char c : percentDecoded(uri))
         if (isControl(static_cast<unsigned char>(c)))

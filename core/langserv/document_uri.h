@@ -19,6 +19,10 @@ struct DocumentUri {
 
 DocumentUri readDocumentUri(std::string_view uri);
 
+// The "file:" URI of an absolute path: every byte but the unreserved ones
+// and "/" percent-escaped, so that readDocumentUri gives the path back.
+std::string fileUri(std::string_view path);
+
 // path with its "." and ".." segments and empty segments removed; path starts with "/".
 std::string withoutDotSegments(std::string_view path);
 

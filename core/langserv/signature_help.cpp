@@ -1,6 +1,7 @@
 #include "core/langserv/signature_help.h"
 
 #include "core/base/utf8.h"
+#include "core/langserv/instruction_line.h"
 #include "core/langserv/script_line_parts.h"
 #include "core/reflists/parameter_types.h"
 
@@ -8,20 +9,16 @@ namespace margrove {
 
 std::optional<SignatureHelp> signatureHelp(const ScriptDocument& document, TextPosition position,
                                            PositionEncoding encoding) {
-    if (position.line >= document.lineCount())
+    const std::optional<InstructionLineAt> at = instructionLineAt(document, position, encoding);
+    if (!at)
         return std::nullopt;
-    const std::u16string line = document.line(position.line);
-    const std::size_t column = document.columnOf(position, encoding);
-    const ScriptLineParts parts = scriptLineParts(line);
-    const std::u16string_view caretText = std::u16string_view(line).substr(0, column);
-    if (parts.kind != ScriptLineKind::Instruction || !parts.open || column <= *parts.open ||
+    const ScriptLineParts& parts = at->parts;
+    const std::u16string_view caretText = std::u16string_view(at->text).substr(0, at->column);
+    if (!parts.open || at->column <= *parts.open ||
         caretText.find(u')', *parts.open) != std::u16string_view::npos)
         return std::nullopt;
     const ScriptLanguage& language = document.language();
-    const std::optional<std::uint8_t> opcode = language.instructions.opcodeNamed(
-        std::u16string_view(line).substr(parts.name.begin, parts.name.end - parts.name.begin));
-    if (!opcode)
-        return std::nullopt;
+    const std::optional<std::uint8_t> opcode = at->opcode;
     const ReferenceTableSet& tables = *language.tables;
     SignatureHelp help;
     help.label = utf16ToUtf8(language.help.structureOf(*opcode));

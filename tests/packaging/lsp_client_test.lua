@@ -9,8 +9,7 @@ local function fail(what)
   vim.cmd("cquit 1")
 end
 
-local function request(method, line, character)
-  local params = { textDocument = { uri = uri }, position = { line = line, character = character } }
+local function ask(method, params)
   local answers = vim.lsp.buf_request_sync(buf, method, params, 10000)
   for _, answer in pairs(answers or {}) do
     if answer.err then
@@ -19,6 +18,10 @@ local function request(method, line, character)
     return answer.result
   end
   fail(method .. " got no answer")
+end
+
+local function request(method, line, character)
+  return ask(method, { textDocument = { uri = uri }, position = { line = line, character = character } })
 end
 
 if vim.bo.filetype ~= "margrove" then
@@ -55,6 +58,29 @@ local completion = request("textDocument/completion", 3, 3)
 local items = completion and (completion.items or completion) or {}
 if #items ~= 1 or items[1].label ~= "Music" or items[1].detail ~= "Music( Track ; Volume ; Fade In ; )" then
   fail("completion: " .. vim.inspect(completion))
+end
+
+-- Map ID 12 ("012" on line 2) stands in records 000 and 004 and in this script.
+local references = ask("textDocument/references", {
+  textDocument = { uri = uri }, position = { line = 2, character = 11 },
+  context = { includeDeclaration = true } })
+local found = {}
+for _, location in ipairs(references or {}) do
+  if location.range.start.line ~= 2 or location.range.start.character ~= 10 then
+    fail("references: " .. vim.inspect(references))
+  end
+  table.insert(found, vim.fn.fnamemodify(vim.uri_to_fname(location.uri), ":t"))
+end
+table.sort(found)
+if table.concat(found, " ") ~= "000.mgs 004.mgs record.mgs" then
+  fail("references: " .. vim.inspect(references))
+end
+
+local symbols = ask("workspace/symbol", { query = "TANNER" })
+if not symbols or #symbols ~= 1 or symbols[1].name ~= "004 Chapter 1: The Tanner's Debt"
+    or symbols[1].kind ~= 24
+    or vim.fn.fnamemodify(vim.uri_to_fname(symbols[1].location.uri), ":t") ~= "004.mgs" then
+  fail("workspace symbols: " .. vim.inspect(symbols))
 end
 
 vim.cmd("qall!")

@@ -1,12 +1,16 @@
 #include "tools/lsp/language_server.h"
 
+#include "core/base/ascii_case.h"
 #include "core/base/escaped_name.h"
+#include "core/base/path_names.h"
+#include "core/eventscript/event_file_text.h"
 #include "core/langserv/closest_names.h"
 #include "core/langserv/completion_items.h"
 #include "core/langserv/document_diagnostics.h"
 #include "core/langserv/document_uri.h"
 #include "core/langserv/hover_help.h"
 #include "core/langserv/inlay_hints.h"
+#include "core/langserv/reference_target.h"
 #include "core/langserv/semantic_tokens.h"
 #include "core/langserv/signature_help.h"
 #include "core/platform/ansi_code_page.h"
@@ -138,6 +142,10 @@ const LanguageServer::Method* LanguageServer::methodNamed(std::string_view name)
                  Method{"textDocument/inlayHint", &LanguageServer::inlayHints},
                  Method{"textDocument/semanticTokens/full", &LanguageServer::semanticTokens},
                  Method{"textDocument/codeAction", &LanguageServer::codeActions},
+                 Method{"textDocument/references", nullptr, nullptr, true,
+                        &LanguageServer::references},
+                 Method{"textDocument/documentHighlight", &LanguageServer::documentHighlights},
+                 Method{"workspace/symbol", &LanguageServer::workspaceSymbols},
                  Method{"exit", nullptr, &LanguageServer::exit, false},
                  Method{"textDocument/didOpen", nullptr, &LanguageServer::open},
                  Method{"textDocument/didChange", nullptr, &LanguageServer::change},
@@ -190,11 +198,18 @@ void LanguageServer::handleRequest(const Queued& queued, const std::string& meth
     if (initialized_ && method == "initialize")
         return sendError(id, InvalidRequest, "the server is already initialized");
     const Method* known = methodNamed(method);
-    if (!known || !known->request)
+    if (!known || !(known->request || known->writtenRequest))
         return sendError(id, MethodNotFound, "unknown method " + method);
     if (known->takesParams && !params.is_object())
         return sendError(id, InvalidParams, "invalid parameters: the params are no object");
     try {
+        if (known->writtenRequest) {
+            // Members in nlohmann's (sorted) order, as send writes them.
+            const std::string result = (this->*known->writtenRequest)(params);
+            send_(R"({"id":)" + id.dump(-1, ' ', false, json::error_handler_t::replace) +
+                  R"(,"jsonrpc":"2.0","result":)" + result + "}");
+            return;
+        }
         json result = (this->*known->request)(params);
         send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
     } catch (const json::exception& error) {
@@ -258,7 +273,10 @@ json LanguageServer::initialize(const json& params) {
           {"semanticTokensProvider",
            {{"legend", {{"tokenTypes", tokenTypes}, {"tokenModifiers", json::array()}}},
             {"full", true}}},
-          {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+          {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+          {"referencesProvider", true},
+          {"documentHighlightProvider", true},
+          {"workspaceSymbolProvider", true}}},
         {"serverInfo", {{"name", ToolName}, {"version", MARGROVE_VERSION}}},
     };
 }
@@ -276,11 +294,17 @@ void LanguageServer::open(const json& params) {
     DocumentLists lists = lists_.listsFor(named.path, {}, reloaded);
     const std::shared_ptr<const ScriptLanguage> language =
         lists.language ? lists.language : noLanguage();
-    OpenDocument document{named.path, {}, ScriptDocument(text, language)};
+    OpenDocument document{named.path, {}, ScriptDocument(text, language), {}, {}, {}};
+    if (named.path)
+        document.workspace = workspaceFolder(*named.path);
     documents_.erase(uri);
     auto& opened = documents_.emplace(uri, std::move(document)).first->second;
     refreshLists(uri, opened, reloaded);
     releaseUnusedLists();
+    // The workspace's files are read and indexed now, not at the first request.
+    if (opened.workspace)
+        workspaces_.try_emplace(*opened.workspace, *opened.workspace)
+            .first->second.update(opened.lists.language);
     publishDiagnostics(uri, opened);
 }
 
@@ -310,6 +334,7 @@ void LanguageServer::change(const json& params) {
                                     *edit.text, encoding_);
         else
             document.script.setText(*edit.text);
+    document.index.reset();
     refreshLists(uri, document, false);
     releaseUnusedLists();
     publishDiagnostics(uri, document);
@@ -317,8 +342,14 @@ void LanguageServer::change(const json& params) {
 
 void LanguageServer::close(const json& params) {
     const std::string uri = documentUri(params);
-    if (documents_.erase(uri) == 0)
+    const auto found = documents_.find(uri);
+    if (found == documents_.end())
         return log(escapedName(uri) + ": a close of a document that is not open, ignored");
+    const std::optional<std::string> workspace = found->second.workspace;
+    documents_.erase(found);
+    // A workspace without open documents keeps only its list of records.
+    if (workspace && !workspaceLanguage(*workspace))
+        workspaces_.at(*workspace).update(nullptr);
     releaseUnusedLists();
     // The client drops the closed document's diagnostics only when told.
     sendDiagnostics(uri, json::array());
@@ -518,6 +549,144 @@ json LanguageServer::codeActions(const json& params) {
               {{"changes",
                 {{uri, {{{"range", rangeJson(fix.range)}, {"newText", fix.replacement}}}}}}}}});
     return actions;
+}
+
+std::optional<LanguageServer::SearchTarget> LanguageServer::searchTarget(const json& params) {
+    OpenDocument* document = served(params);
+    if (!document)
+        return std::nullopt;
+    std::optional<SearchQuery> query = referenceQuery(
+        document->script, positionIn(params, *document, params.at("position")), encoding_);
+    if (!query)
+        return std::nullopt;
+    return SearchTarget{*document, QuerySet({std::move(*query)})};
+}
+
+std::vector<ScriptHit> LanguageServer::hitsIn(OpenDocument& document,
+                                              const std::shared_ptr<const ScriptLanguage>& language,
+                                              const QuerySet& queries) {
+    if (!document.index || document.indexedWith != language) {
+        document.index.emplace(language->queries, document.script.text());
+        document.indexedWith = language;
+    }
+    return document.index->search(language->queries, queries);
+}
+
+std::shared_ptr<const ScriptLanguage>
+LanguageServer::workspaceLanguage(const std::string& folder) const {
+    for (const auto& [uri, document] : documents_)
+        if (document.workspace == folder && document.lists.language)
+            return document.lists.language;
+    return nullptr;
+}
+
+std::map<std::size_t, std::pair<const std::string*, LanguageServer::OpenDocument*>>
+LanguageServer::openRecords(const WorkspaceScripts& workspace) {
+    std::map<std::size_t, std::pair<const std::string*, OpenDocument*>> open;
+    for (auto& [uri, document] : documents_)
+        if (document.path && folderOf(*document.path) == workspace.folder())
+            if (const std::optional<std::size_t> index = recordFileIndex(baseName(*document.path)))
+                open[*index] = {&uri, &document};
+    return open;
+}
+
+std::string LanguageServer::references(const json& params) {
+    std::optional<SearchTarget> target = searchTarget(params);
+    if (!target)
+        return "null";
+    OpenDocument& document = target->document;
+    const QuerySet& queries = target->queries;
+    const std::shared_ptr<const ScriptLanguage>& language = document.lists.language;
+    // Written out rather than built as JSON values, since a name may be used
+    // on thousands of lines: the text nlohmann would write, members sorted.
+    std::string locations = "[";
+    const auto add = [&](const std::string& uri, const std::vector<ScriptHit>& hits,
+                         std::string_view searched) {
+        const std::string uriText =
+            json(uri).dump(-1, ' ', false, json::error_handler_t::replace) + "}";
+        for (const ScriptHit& hit : hits) {
+            const TextRange range = hitRange(hit, searched, encoding_);
+            const std::string line = std::to_string(range.start.line);
+            locations += (locations.size() > 1 ? R"(,{"range":{"end":{"character":)"
+                                               : R"({"range":{"end":{"character":)") +
+                         std::to_string(range.end.character) + R"(,"line":)" + line +
+                         R"(},"start":{"character":)" + std::to_string(range.start.character) +
+                         R"(,"line":)" + line + R"(}},"uri":)" + uriText;
+        }
+    };
+    const auto addOpen = [&](const std::string& uri, OpenDocument& open) {
+        const std::vector<ScriptHit> hits = hitsIn(open, language, queries);
+        add(uri, hits, open.index->text());
+    };
+    const std::string uri = documentUri(params);
+    if (!document.workspace) {
+        addOpen(uri, document);
+        return locations + "]";
+    }
+    WorkspaceScripts& workspace = workspaces_.at(*document.workspace);
+    workspace.update(language);
+    // Open files in their unsaved text, the others as they stand on disk.
+    auto open = openRecords(workspace);
+    bool searchedItself = false;
+    for (const WorkspaceScripts::Record& record : workspace.records()) {
+        const auto found = open.find(record.index);
+        if (found != open.end()) {
+            searchedItself = searchedItself || found->second.second == &document;
+            addOpen(*found->second.first, *found->second.second);
+            open.erase(found);
+        } else if (record.script) {
+            const std::vector<ScriptHit> hits = record.script->search(language->queries, queries);
+            if (!hits.empty())
+                add(fileUri(record.path), hits, record.script->text());
+        }
+    }
+    // Records open in the client that are not on disk, and the document
+    // itself when it is no record of the workspace.
+    for (auto& [index, opened] : open) {
+        searchedItself = searchedItself || opened.second == &document;
+        addOpen(*opened.first, *opened.second);
+    }
+    if (!searchedItself)
+        addOpen(uri, document);
+    return locations + "]";
+}
+
+json LanguageServer::documentHighlights(const json& params) {
+    std::optional<SearchTarget> target = searchTarget(params);
+    if (!target)
+        return nullptr;
+    OpenDocument& document = target->document;
+    json highlights = json::array();
+    const std::vector<ScriptHit> hits = hitsIn(document, document.lists.language, target->queries);
+    for (const ScriptHit& hit : hits)
+        highlights.push_back(
+            {{"range", rangeJson(hitRange(hit, document.index->text(), encoding_))}, {"kind", 2}});
+    return highlights;
+}
+
+json LanguageServer::workspaceSymbols(const json& params) {
+    std::string query = params.at("query").get<std::string>();
+    lowerCaseAscii(query);
+    json symbols = json::array();
+    const json start = positionJson({0, 0});
+    for (auto& [folder, workspace] : workspaces_) {
+        workspace.update(workspaceLanguage(folder));
+        const auto open = openRecords(workspace);
+        for (const WorkspaceScripts::Record& record : workspace.records()) {
+            std::string name = record.label;
+            lowerCaseAscii(name);
+            if (name.find(query) == std::string::npos)
+                continue;
+            const auto found = open.find(record.index);
+            symbols.push_back(
+                {{"name", record.label},
+                 {"kind", 24},
+                 {"location",
+                  {{"uri", found != open.end() ? *found->second.first : fileUri(record.path)},
+                   {"range", {{"start", start}, {"end", start}}}}}});
+        }
+    }
+    return symbols;
 }
 
 LanguageServer::RequestedPosition LanguageServer::requestedPosition(const json& position) {

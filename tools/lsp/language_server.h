@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/langserv/script_document.h"
+#include "core/langserv/workspace_scripts.h"
 #include "tools/lsp/document_lists.h"
 
 #include <deque>
@@ -46,12 +47,19 @@ private:
         nlohmann::json (LanguageServer::*request)(const nlohmann::json& params) = nullptr;
         void (LanguageServer::*notification)(const nlohmann::json& params) = nullptr;
         bool takesParams = true; // false: any params are ignored
+        // A request whose result may be long, written as JSON text at once.
+        std::string (LanguageServer::*writtenRequest)(const nlohmann::json& params) = nullptr;
     };
     static const Method* methodNamed(std::string_view name);
     struct OpenDocument {
         std::optional<std::string> path;
         DocumentLists lists;
         ScriptDocument script;
+        std::optional<std::string> workspace; // the folder, for a document that is a file
+        // The text as last searched, made again after a change, with the
+        // language it was made with.
+        std::optional<ScriptIndex> index;
+        std::shared_ptr<const ScriptLanguage> indexedWith;
     };
 
     void handleRequest(const Queued& queued, const std::string& method,
@@ -79,6 +87,26 @@ private:
     nlohmann::json inlayHints(const nlohmann::json& params);
     nlohmann::json semanticTokens(const nlohmann::json& params);
     nlohmann::json codeActions(const nlohmann::json& params);
+    std::string references(const nlohmann::json& params);
+    nlohmann::json documentHighlights(const nlohmann::json& params);
+    nlohmann::json workspaceSymbols(const nlohmann::json& params);
+
+    // The document that params name and the query at their position: nothing
+    // where no name or value is.
+    struct SearchTarget {
+        OpenDocument& document;
+        QuerySet queries;
+    };
+    std::optional<SearchTarget> searchTarget(const nlohmann::json& params);
+    // The hits of queries (of language) in the document's own text.
+    std::vector<ScriptHit> hitsIn(OpenDocument& document,
+                                  const std::shared_ptr<const ScriptLanguage>& language,
+                                  const QuerySet& queries);
+    // The language of an open document of the workspace, null when none is open.
+    std::shared_ptr<const ScriptLanguage> workspaceLanguage(const std::string& folder) const;
+    // The open documents that are record files of the workspace, by record index.
+    std::map<std::size_t, std::pair<const std::string*, OpenDocument*>>
+    openRecords(const WorkspaceScripts& workspace);
 
     // The open document a request names, when it has lists.
     OpenDocument* served(const nlohmann::json& params);
@@ -110,6 +138,8 @@ private:
     Logger log_;
     std::deque<Queued> queue_;
     std::map<std::string, OpenDocument> documents_;
+    // Every workspace a document has been opened in, by folder.
+    std::map<std::string, WorkspaceScripts> workspaces_;
     PositionEncoding encoding_ = PositionEncoding::Utf16;
     bool snippets_ = false;
     bool initialized_ = false;

@@ -1,4 +1,5 @@
 #include "core/search/event_file_search.h"
+#include "core/search/script_index.h"
 #include "core/search/script_search.h"
 #include "search_tables.h"
 
@@ -42,6 +43,20 @@ TEST_P(ScriptSearchTable, MatchesEncodedValuesAtTheLeftmostMatch) {
     EXPECT_EQ(hits, c.hits);
     EXPECT_EQ(found.passedOver, c.passedOver);
     EXPECT_EQ(found.firstPassedOver, c.firstPassedOver);
+}
+
+// An index made once finds what searching the text finds, for every query;
+// it passes over the same lines, without counting them.
+TEST_P(ScriptSearchTable, IndexFindsWhatTheTextSearchFinds) {
+    const SearchCase& c = GetParam();
+    const ScriptIndex index(search.language, c.script);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Hit> hits;
+        for (const ScriptHit& hit :
+             index.search(search.language, querySet(search.language, c.queries)))
+            hits.emplace_back(hit.line, hit.column, hit.utf16Column, hit.slot ? *hit.slot : -1);
+        EXPECT_EQ(hits, c.hits) << "pass " << pass;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
