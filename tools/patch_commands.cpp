@@ -92,7 +92,7 @@ int runApply(const CommandLine& line, ToolStreams& streams) {
     for (const patch::PatchSpan& span : check.writes)
         written += span.length;
     streams.out << subject << (undo ? " taken back, " : " applied, ") << written
-                << " bytes written\n";
+                << (written == 1 ? " byte written\n" : " bytes written\n");
     if (check.grows)
         streams.out << image << " grew to " << check.writes.back().end() << " bytes\n";
     if (check.staysLonger)
