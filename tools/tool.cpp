@@ -55,17 +55,16 @@ void printGroupHelp(std::ostream& out, const CommandGroup& group) {
 
 void printToolHelp(std::ostream& out) {
     out << "usage: " << ToolName << " COMMAND [OPTIONS] [ARGUMENTS]\n\n"
-        << "Reads and writes Margrove's lists, event files, scripts and disc images, and runs its "
-           "language server.\n\n"
+        << "Margrove's command line: lists, event files, scripts, disc images and patches.\n\n"
         << "Commands:\n";
     for (const Command& command : everyCommand())
         printCommandLine(out, command);
     out << "\nRun '" << ToolName << " COMMAND --help' for a command's details, '" << ToolName
         << " --version' for the version.\n"
-        << "Exit codes: 0 done, 1 failed, 2 called wrongly (diff: 0 same, 1 different, 2 "
-           "trouble; find: 0 found, 1 nothing found, 2 trouble; merge: 0 merged, 1 conflicts, 2 "
-           "trouble;\n"
-           "patch apply --check: 0 applies or already applied, 1 does not).\n";
+        << "Exit codes: 0 done, 1 failed, 2 called wrongly; diff: 0 same, 1 different,\n"
+           "2 trouble; find: 0 found, 1 nothing found, 2 trouble; merge: 0 merged,\n"
+           "1 conflicts, 2 trouble; patch apply --check: 0 applies or is already\n"
+           "applied, 1 does not.\n";
 }
 
 int usageFailure(ToolStreams& streams, std::string_view what, std::string_view usage) {
