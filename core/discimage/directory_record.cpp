@@ -1,6 +1,6 @@
 #include "core/discimage/directory_record.h"
 
-#include "core/discimage/byte_order.h"
+#include "core/base/byte_order.h"
 #include "core/discimage/image_error.h"
 
 #include <limits>
@@ -19,11 +19,12 @@ constexpr unsigned XaInterleavedAttribute = 0x2000;
 // A field stored little-endian, then big-endian (ECMA-119, 7.2.3 and 7.3.3).
 std::uint32_t bothByteOrders(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t n,
                              const char* field) {
-    const std::uint32_t value = littleEndian(bytes, at, n);
+    const std::uint64_t value = littleEndian(bytes, at, n);
     if (value != bigEndian(bytes, at + n, n))
         throw DiscImageError(std::string("damaged directory record: its ") + field +
                              " differs between its two byte orders");
-    return value;
+    // n is at most 4 here.
+    return static_cast<std::uint32_t>(value);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/discimage/file_system_areas.h"
 
+#include "core/base/byte_order.h"
 #include "core/base/listed_names.h"
-#include "core/discimage/byte_order.h"
 #include "core/discimage/image_error.h"
 
 namespace margrove::disc {
@@ -29,10 +29,10 @@ void addArea(std::vector<FileSystemArea>& areas, std::string name, std::uint64_t
 
 void addPathTables(std::vector<FileSystemArea>& areas, const VolumeDescriptor& descriptor,
                    const std::string& of) {
-    const std::uint32_t size = littleEndian(descriptor.bytes, PathTableSizeOffset, 4);
+    const std::uint64_t size = littleEndian(descriptor.bytes, PathTableSizeOffset, 4);
     const struct {
         const char* name;
-        std::uint32_t sector;
+        std::uint64_t sector;
     } tables[] = {
         {"the type L path table", littleEndian(descriptor.bytes, TypeLOffset, 4)},
         {"the optional type L path table", littleEndian(descriptor.bytes, OptionalTypeLOffset, 4)},

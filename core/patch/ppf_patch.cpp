@@ -1,5 +1,6 @@
 #include "core/patch/ppf_patch.h"
 
+#include "core/base/byte_order.h"
 #include "core/base/hex_number.h"
 #include "core/base/refusal.h"
 
@@ -21,13 +22,6 @@ constexpr std::size_t V3ValidationAt = 60;
 constexpr std::string_view FileIdBegin = "@BEGIN_FILE_ID.DIZ";
 constexpr std::string_view FileIdEnd = "@END_FILE_ID.DIZ";
 constexpr std::uint64_t LargestOffset = std::numeric_limits<std::int64_t>::max();
-
-std::uint64_t littleEndian(std::span<const std::uint8_t> bytes) {
-    std::uint64_t value = 0;
-    for (std::size_t i = bytes.size(); i-- > 0;)
-        value = value << 8 | bytes[i];
-    return value;
-}
 
 bool holdsText(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view text) {
     return std::ranges::equal(bytes.subspan(at, text.size()), text,
@@ -83,8 +77,7 @@ private:
             break;
         case PpfVersion::V2:
             need(V2ValidationAt + ValidationSize);
-            patch_.imageSize =
-                static_cast<std::uint32_t>(littleEndian(bytes_.subspan(V2SizeAt, 4)));
+            patch_.imageSize = static_cast<std::uint32_t>(littleEndian(bytes_, V2SizeAt, 4));
             patch_.validation = bytes_.subspan(V2ValidationAt, ValidationSize);
             recordsAt_ = V2ValidationAt + ValidationSize;
             offsetSize_ = 4;
@@ -119,7 +112,7 @@ private:
         if (size - recordsAt_ < FileIdBegin.size() + trailer ||
             !holdsText(bytes_, size - trailer, FileIdEnd))
             return size;
-        const std::uint64_t length = littleEndian(bytes_.subspan(size - lengthSize));
+        const std::uint64_t length = littleEndian(bytes_, size - lengthSize, lengthSize);
         const std::size_t room = size - recordsAt_ - FileIdBegin.size() - trailer;
         if (length > room)
             fail(": its FILE_ID.DIZ is longer (" + std::to_string(length) +
@@ -141,7 +134,7 @@ private:
             if (end - at < offsetSize_ + 1)
                 fail(where + " is cut short");
             PpfRecord record;
-            record.offset = littleEndian(bytes_.subspan(at, offsetSize_));
+            record.offset = littleEndian(bytes_, at, offsetSize_);
             const std::size_t length = bytes_[at + offsetSize_];
             if (length == 0)
                 fail(where + " has length 0");
